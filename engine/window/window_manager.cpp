@@ -13,7 +13,11 @@ void mark_exiting() { ErrorLog::set_exiting(); }
 
 WindowManager::WindowManager() = default;
 
-WindowManager::~WindowManager() { destroy_all(); }
+// The manager goes only at exit: from here on a fatal report must not exit again.
+WindowManager::~WindowManager() {
+  ErrorLog::set_exiting();
+  destroy_all();
+}
 
 bool WindowManager::add_window(Window* window) {
   window->create();

@@ -1,0 +1,106 @@
+// The engine demo as a player starts it: the window opens with the client size
+// of "eng_config.cfi", shows the triangle on cyan, and ESC ends the program.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include "tests/support/test_support.h"
+
+using test_support::TempDir;
+using test_support::read_file;
+using test_support::write_file;
+
+namespace {
+
+std::string command_output(const std::string& command) {
+  std::string out;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return out;
+  std::array<char, 256> buf;
+  while (fgets(buf.data(), buf.size(), pipe)) out += buf.data();
+  pclose(pipe);
+  return out;
+}
+
+std::string find_window(const std::string& name, int tries) {
+  for (int i = 0; i < tries; ++i) {
+    std::string id = command_output("xdotool search --name '" + name + "' 2>/dev/null | head -1");
+    if (!id.empty()) return id.substr(0, id.find('\n'));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return "";
+}
+
+pid_t start_demo(const std::string& dir) {
+  pid_t pid = fork();
+  if (pid == 0) {
+    if (chdir(dir.c_str()) != 0) _exit(127);
+    setenv("DRAVIK_MESSAGE_BOX", "ok", 1);
+    const std::string demo = std::string(DRAVIK_BINARY_DIR) + "/engine_demo";
+    execl(demo.c_str(), demo.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  return pid;
+}
+
+int wait_for_exit(pid_t pid, int seconds) {
+  for (int i = 0; i < seconds * 20; ++i) {
+    int status = 0;
+    if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+  return -2;
+}
+
+class DemoTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!test_support::display_available()) GTEST_SKIP() << "no display";
+    if (command_output("command -v xdotool").empty()) GTEST_SKIP() << "no xdotool";
+  }
+};
+
+TEST_F(DemoTest, OpensWithTheConfiguredClientSizeDrawsAndClosesOnEscape) {
+  TempDir dir;
+  write_file("eng_config.cfi", "[GL_APP]\nrectL=0\nrectT=0\nrectR=640\nrectB=480\nbpp=32\n");
+  const pid_t pid = start_demo(dir.path());
+  const std::string id = find_window("Engine Base Code by Olvo", 100);
+  ASSERT_FALSE(id.empty()) << "the demo window did not appear";
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  EXPECT_NE(std::string::npos, command_output("xdotool getwindowgeometry " + id).find("Geometry: 640x480"));
+  // A corner pixel shows the cyan clear colour.
+  const std::string pixel =
+      command_output("import -window " + id + " -crop 1x1+5+5 -depth 8 txt:- 2>/dev/null | tail -1");
+  EXPECT_NE(std::string::npos, pixel.find("#00FFFF")) << pixel;
+
+  command_output("xdotool windowfocus --sync " + id + " key Escape 2>&1");
+  EXPECT_EQ(0, wait_for_exit(pid, 10));
+  const auto lines = test_support::read_lines(dir.file("cerr.txt"));
+  ASSERT_EQ(4u, lines.size());
+  EXPECT_EQ("START", lines[1]);
+  EXPECT_EQ("END", lines[2]);
+  const std::string log = read_file(dir.file("Data/Log/EngineLog.log"));
+  EXPECT_NE(std::string::npos, log.find("Create GL okno ....OK\n"));
+  EXPECT_EQ("end.\n", log.substr(log.size() - 5));
+}
+
+TEST_F(DemoTest, WithoutSettingsFileReportsAndOpensNoWindow) {
+  TempDir dir;
+  const pid_t pid = start_demo(dir.path());
+  EXPECT_EQ(1, wait_for_exit(pid, 10));
+  EXPECT_TRUE(find_window("Engine Base Code by Olvo", 1).empty());
+  const auto lines = test_support::read_lines(dir.file("cerr.txt"));
+  ASSERT_EQ(5u, lines.size());
+  EXPECT_EQ("  0 :error konec(1) T :Chyba v programu L :Nemuzu nacist configuracni soubor", lines[2]);
+}
+
+}  // namespace

@@ -1,0 +1,66 @@
+// The error file, the message box and the exit of a fatal report, seen from a
+// real child process.
+#include <gtest/gtest.h>
+
+#include "tests/support/test_support.h"
+
+using test_support::TempDir;
+using test_support::child_program;
+using test_support::read_file;
+using test_support::run_child;
+
+namespace {
+
+const std::string kSeparator = "/**************************************************/\n";
+
+test_support::ChildResult run_report(const TempDir& dir, const std::string& mode, const std::string& box = "") {
+  std::map<std::string, std::string> env;
+  if (!box.empty()) env["DRAVIK_MESSAGE_BOX"] = box;
+  return run_child(child_program("child_error_report"), {mode}, dir.path(), env);
+}
+
+}  // namespace
+
+TEST(ErrorLog, FatalReportWritesItsLineEndsWithStatusOneAndClosesTheLogs) {
+  TempDir dir;
+  const auto result = run_report(dir, "fatal");
+  EXPECT_EQ(1, result.exit_status);
+  EXPECT_EQ(kSeparator + "START\n" +
+                "  0 :error konec(1) T :Chyba v programu L :Nemuzu nacist configuracni soubor\n" + "END\n" + kSeparator,
+            read_file(dir.file("cerr.txt")));
+  EXPECT_EQ(std::string::npos, result.output.find("[message box]")) << "show_box false shows no box";
+  const std::string log = read_file(dir.file("Data/Log/EngineLog.log"));
+  EXPECT_NE(std::string::npos, log.find("main started\n"));
+  EXPECT_EQ(std::string::npos, log.find("not reached"));
+  ASSERT_GE(log.size(), 5u);
+  EXPECT_EQ("end.\n", log.substr(log.size() - 5));
+}
+
+TEST(ErrorLog, FatalReportWithBoxShowsItBeforeEnding) {
+  TempDir dir;
+  const auto result = run_report(dir, "fatal_box", "ok");
+  EXPECT_EQ(1, result.exit_status);
+  EXPECT_NE(std::string::npos, result.output.find(u8"[message box] gl_0: Nepodařilo se zaregistrovat třídu"));
+  EXPECT_EQ(kSeparator + "START\n" + "  4 :error konec(1) T :Nepoda\xF8ilo se zaregistrovat t\xF8\xED" + "du L :gl_0\n" +
+                "END\n" + kSeparator,
+            read_file(dir.file("cerr.txt")));
+}
+
+TEST(ErrorLog, NonFatalReportsReturnAndTextsAreLiteral) {
+  TempDir dir;
+  const auto result = run_report(dir, "nonfatal");
+  EXPECT_EQ(0, result.exit_status);
+  EXPECT_EQ(kSeparator + "START\n" + "  5 :error konec(0) T : L :\n" + "  6 :error konec(0) T :text %s L :caption %d\n" +
+                "END\n" + kSeparator,
+            read_file(dir.file("cerr.txt")));
+}
+
+TEST(ErrorLog, FatalReportWhileExitingDoesNotExitAgain) {
+  TempDir dir;
+  const auto result = run_report(dir, "fatal_at_exit", "ok");
+  EXPECT_EQ(0, result.exit_status) << result.output;
+  EXPECT_EQ(kSeparator + "START\n" + "  0 :error konec(1) T :Release Rendering Context Failed L :SHUTDOWN ERROR\n" +
+                "END\n" + kSeparator,
+            read_file(dir.file("cerr.txt")));
+  EXPECT_NE(std::string::npos, result.output.find("[message box] SHUTDOWN ERROR"));
+}

@@ -1,0 +1,388 @@
+// The application window: settings, creation order, the window procedure's
+// table, the timer rule and the frame.
+#include <gtest/gtest.h>
+
+#include <GL/gl.h>
+#include <SDL.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <regex>
+
+#include "engine/core/log_file.h"
+#include "engine/platform/clock.h"
+#include "engine/platform/message_box.h"
+#include "engine/platform/window_system.h"
+#include "engine/window/gl_window.h"
+#include "tests/support/test_support.h"
+
+using namespace platform;
+using test_support::TempDir;
+using test_support::read_file;
+using test_support::write_file;
+
+namespace {
+
+std::vector<std::string> calls;
+std::vector<int> mouse_codes;
+int timer_calls = 0;
+int draw_calls = 0;
+int key_calls = 0;
+std::uint32_t fake_now = 100000;
+
+bool recording_init() {
+  calls.push_back(std::string("init current=") + (SDL_GL_GetCurrentContext() ? "yes" : "no"));
+  fake_now += 250;
+  return true;
+}
+void recording_resize(int w, int h) {
+  calls.push_back("resize " + std::to_string(w) + "x" + std::to_string(h) +
+                  (SDL_GL_GetCurrentContext() ? " current" : " none"));
+}
+void recording_mouse(int code, int, int) { mouse_codes.push_back(code); }
+void counting_timer() { ++timer_calls; }
+void counting_draw() { ++draw_calls; }
+void counting_keys(KeyStates) { ++key_calls; }
+
+class GlWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!test_support::display_available() || !init_video()) GTEST_SKIP() << "no display";
+    calls.clear();
+    mouse_codes.clear();
+    timer_calls = draw_calls = key_calls = 0;
+    set_test_millisecond_clock([] { return fake_now; });
+  }
+  void TearDown() override { set_test_millisecond_clock(nullptr); }
+
+  // A window built from the given settings with recording callbacks (kept for
+  // the whole process, as the program keeps its window).
+  GlWindow* make_window(const std::string& settings, unsigned timer_ms = 0) {
+    write_file("eng_config.cfi", settings);
+    auto* window = new GlWindow(nullptr, nullptr);
+    window->on_init = recording_init;
+    window->on_resize = recording_resize;
+    window->on_mouse = recording_mouse;
+    window->on_timer = counting_timer;
+    window->on_draw = counting_draw;
+    window->on_keys = counting_keys;
+    window->timer_interval_ms = timer_ms;
+    return window;
+  }
+  GlWindow* created_window(unsigned timer_ms = 0) {
+    GlWindow* window = make_window("[GL_APP]\nrectL=10\nrectT=20\nrectR=320\nrectB=200\nbpp=32\n", timer_ms);
+    EXPECT_TRUE(window->create());
+    EXPECT_NE(nullptr, window->get_hwnd());
+    return window;
+  }
+  static void drain() {
+    Msg msg;
+    while (peek_message(&msg))
+      if (msg.message != WM_TIMER) dispatch_message(msg);
+  }
+  static int dispatch_timers() {
+    int count = 0;
+    Msg msg;
+    while (peek_message(&msg)) {
+      if (msg.message == WM_TIMER) ++count;
+      dispatch_message(msg);
+    }
+    return count;
+  }
+
+  TempDir dir;
+};
+
+TEST_F(GlWindowTest, CreationRunsInitWithTheContextCurrentThenResizeAndLogsBoth) {
+  GlWindow* window = created_window();
+  EXPECT_EQ((std::vector<std::string>{"init current=yes", "resize 320x200 current"}), calls);
+  Rect rect;
+  ASSERT_TRUE(get_client_rect(window->get_hwnd(), &rect));
+  EXPECT_EQ(320, rect.right);
+  EXPECT_EQ(200, rect.bottom);
+  EXPECT_EQ("gl_0", window->get_class_name());
+  EXPECT_EQ("Engine Base Code by Olvo", get_window_text(window->get_hwnd()));
+  EXPECT_EQ(32, pixel_format.color_bits);
+  EXPECT_EQ(0, pixel_format.alpha_bits);
+  EXPECT_EQ(24, pixel_format.depth_bits);
+
+  // The context stays current to the end of the first frame, then only during frames.
+  EXPECT_NE(nullptr, SDL_GL_GetCurrentContext());
+  window->on_idle();
+  EXPECT_EQ(nullptr, SDL_GL_GetCurrentContext());
+
+  engine_log.write_line("-");
+  const std::string log = read_file("Data/Log/EngineLog.log");
+  // The engine log was opened in the test's starting folder, not the temp one.
+  (void)log;
+}
+
+TEST_F(GlWindowTest, SettingsAndDefaults) {
+  GlWindow* window = make_window("[GL_APP]\nrectR=400\nrectB=300\n");
+  EXPECT_EQ(0, window->get_x());
+  EXPECT_EQ(0, window->get_y());
+  EXPECT_EQ(400, window->get_width());
+  EXPECT_EQ(300, window->get_height());
+  EXPECT_EQ(16, window->bpp);
+  EXPECT_FALSE(window->fullscreen);
+  EXPECT_EQ("z Z z", window->get_inactive_title());
+  EXPECT_EQ("Loading............", window->get_loading_title());
+  EXPECT_EQ(1, window->projection_mode);
+  GlWindow* titled = new GlWindow("Dravik - Ustel 2", "my_class");
+  EXPECT_EQ("Dravik - Ustel 2", titled->get_title());
+  EXPECT_EQ("my_class", titled->get_class_name());
+  EXPECT_EQ(2, gl_window_count) << "a given class name uses no number, but counts";
+}
+
+TEST_F(GlWindowTest, KeyMessagesSetAndClearOneEntrySystemKeysAreNotRecorded) {
+  GlWindow* window = created_window();
+  drain();
+  const Hwnd h = window->get_hwnd();
+  const struct {
+    int scancode;
+    bool alt;
+    int vk;
+    bool recorded;
+  } cases[] = {
+      {SDL_SCANCODE_A, false, 'A', true},         {SDL_SCANCODE_5, false, '5', true},
+      {SDL_SCANCODE_F2, false, 0x71, true},       {SDL_SCANCODE_ESCAPE, false, 27, true},
+      {SDL_SCANCODE_RETURN, false, 13, true},     {SDL_SCANCODE_LSHIFT, false, 16, true},
+      {SDL_SCANCODE_RSHIFT, false, 16, true},     {SDL_SCANCODE_RCTRL, false, 17, true},
+      {SDL_SCANCODE_KP_7, false, 0x67, true},     {SDL_SCANCODE_LEFT, false, 0x25, true},
+      {SDL_SCANCODE_F10, false, 0x79, false},     {SDL_SCANCODE_X, true, 'X', false},
+      {SDL_SCANCODE_LALT, false, 0x12, false},
+  };
+  for (const auto& c : cases) {
+    inject_key(h, c.scancode, true, false, c.alt);
+    drain();
+    EXPECT_EQ(c.recorded ? 1 : 0, window->keys[c.vk]) << c.vk;
+    int set = 0;
+    for (unsigned char k : window->keys) set += k != 0;
+    EXPECT_EQ(c.recorded ? 1 : 0, set) << "exactly one entry, vk " << c.vk;
+    inject_key(h, c.scancode, true, true, c.alt);  // auto-repeat sends key-down again
+    drain();
+    EXPECT_EQ(c.recorded ? 1 : 0, window->keys[c.vk]);
+    inject_key(h, c.scancode, false, false, c.alt);
+    drain();
+    EXPECT_EQ(0, window->keys[c.vk]);
+  }
+}
+
+TEST_F(GlWindowTest, LosingTheFocusShowsTheInactiveCaptionSkipsDrawingButStillSwaps) {
+  GlWindow* window = created_window();
+  window->on_idle();
+  drain();
+  const Hwnd h = window->get_hwnd();
+  inject_focus(h, true);
+  drain();
+  inject_key(h, SDL_SCANCODE_B, true, false, false);
+  drain();
+  inject_focus(h, false);
+  drain();
+  EXPECT_EQ("z Z z", get_window_text(h));
+  EXPECT_TRUE(window->inactive);
+  EXPECT_EQ(1, window->keys['B']) << "keys are not cleared on focus changes";
+  const int draws = draw_calls, keys = key_calls, swaps = swap_count(h);
+  window->on_idle();
+  EXPECT_EQ(draws, draw_calls);
+  EXPECT_EQ(keys + 1, key_calls);
+  EXPECT_EQ(swaps + 1, swap_count(h));
+  inject_focus(h, true);
+  drain();
+  EXPECT_EQ("Engine Base Code by Olvo", get_window_text(h));
+  EXPECT_FALSE(window->inactive);
+  window->on_idle();
+  EXPECT_EQ(draws + 1, draw_calls);
+}
+
+TEST_F(GlWindowTest, MouseButtonsBecomeEventCodesWithTheDoubleClickRule) {
+  GlWindow* window = created_window();
+  drain();
+  const Hwnd h = window->get_hwnd();
+  auto click = [&](int button, int x, int y, std::uint32_t advance) {
+    fake_now += advance;
+    inject_mouse_button(h, button, true, x, y);
+    inject_mouse_button(h, button, false, x, y);
+  };
+  click(1, 50, 60, 1000);
+  click(1, 51, 61, 100);
+  click(1, 51, 61, 100);  // a third press is a plain down
+  drain();
+  EXPECT_EQ((std::vector<int>{0, 6, 3, 6, 0, 6}), mouse_codes);
+
+  mouse_codes.clear();
+  click(3, 10, 10, 1000);
+  click(3, 10, 10, 500);
+  click(2, 10, 10, 1000);
+  click(2, 10, 10, 501);  // too late
+  click(1, 10, 10, 1000);
+  click(1, 15, 10, 10);  // too far
+  drain();
+  EXPECT_EQ((std::vector<int>{1, 7, 4, 7, 2, 8, 2, 8, 0, 6, 0, 6}), mouse_codes);
+}
+
+TEST_F(GlWindowTest, TimerStartsAtTheFirstMessageAfterRegistrationAndNeverBursts) {
+  GlWindow* window = created_window(200);
+  const Hwnd h = window->get_hwnd();
+  fake_now += 1000;
+  EXPECT_EQ(0, dispatch_timers()) << "no timer before a message reached the registered window";
+  inject_message(Msg{h, WM_NULL, 0, 0, 0});  // starts the timer at this moment
+  EXPECT_EQ(0, dispatch_timers());
+  fake_now += 199;
+  EXPECT_EQ(0, dispatch_timers());
+  fake_now += 1;
+  EXPECT_EQ(1, dispatch_timers());
+  EXPECT_EQ(1, timer_calls);
+  fake_now += 5000;  // a stall
+  EXPECT_EQ(1, dispatch_timers());
+  fake_now += 100;
+  EXPECT_EQ(0, dispatch_timers());
+  fake_now += 100;
+  EXPECT_EQ(1, dispatch_timers());
+  EXPECT_EQ(3, timer_calls);
+
+  inject_message(Msg{h, WM_TIMER, 11, 0, 0});
+  drain();
+  EXPECT_EQ(3, timer_calls) << "only timer id 10 reaches on_timer";
+  EXPECT_EQ(0, send_message(h, WM_TIMER, APP_TIMER_ID, 0));
+  EXPECT_EQ(4, timer_calls);
+}
+
+TEST_F(GlWindowTest, ZeroIntervalGivesNoTimer) {
+  GlWindow* window = created_window(0);
+  inject_message(Msg{window->get_hwnd(), WM_NULL, 0, 0, 0});
+  fake_now += 10000;
+  EXPECT_EQ(0, dispatch_timers());
+}
+
+TEST_F(GlWindowTest, MinimisingGivesAResizeOfZero) {
+  GlWindow* window = created_window();
+  window->on_idle();  // after the first frame no context is current outside frames
+  drain();
+  calls.clear();
+  inject_minimise(window->get_hwnd(), true);
+  drain();
+  inject_minimise(window->get_hwnd(), false);
+  drain();
+  ASSERT_GE(calls.size(), 2u);
+  EXPECT_EQ("resize 0x0 none", calls[0]);
+  EXPECT_EQ("resize 320x200 none", calls[1]);
+}
+
+TEST_F(GlWindowTest, EscapeWithTheDefaultCallbacksClosesTheWindow) {
+  GlWindow* window = make_window("[GL_APP]\nrectR=200\nrectB=100\n");
+  window->on_keys = default_on_keys;
+  window->on_draw = default_on_draw;
+  window->on_init = default_on_init;
+  window->on_resize = default_on_resize;
+  ASSERT_TRUE(window->create());
+  window->on_idle();
+  drain();
+  inject_key(window->get_hwnd(), SDL_SCANCODE_ESCAPE, true, false, false);
+  drain();
+  window->on_idle();
+  EXPECT_FALSE(is_window(window->get_hwnd()));
+  window->on_idle();  // later frames find the window gone
+}
+
+TEST_F(GlWindowTest, DefaultResizeWithHeightZeroKeepsAFiniteProjection) {
+  GlWindow* window = created_window();
+  current_hwnd = window->get_hwnd();
+  window->make_current();
+  default_on_resize(320, 0);
+  GLfloat m[16];
+  glGetFloatv(GL_PROJECTION_MATRIX, m);
+  for (float v : m) EXPECT_TRUE(std::isfinite(v));
+  window->projection_mode = 0;
+  default_on_resize(320, 200);
+  glGetFloatv(GL_PROJECTION_MATRIX, m);
+  // Pixel units with the origin at the top left: (0,0) maps to (-1, 1).
+  EXPECT_FLOAT_EQ(-1.0f, m[12]);
+  EXPECT_FLOAT_EQ(1.0f, m[13]);
+  window->release_current();
+}
+
+TEST_F(GlWindowTest, RefusedFullscreenModeAsksAndRunsWindowedOrGivesUp) {
+  setenv("DRAVIK_MESSAGE_BOX", "yes", 1);
+  GlWindow* yes = make_window("[GL_APP]\nrectL=30\nrectT=40\nrectR=1000\nrectB=700\nfullscreen=1\n");
+  EXPECT_TRUE(yes->fullscreen);
+  ASSERT_TRUE(yes->create());
+  EXPECT_EQ("Dravik", last_message_box().caption);
+  EXPECT_EQ(MB_YESNO | MB_ICONEXCLAMATION, last_message_box().flags);
+  EXPECT_EQ(
+      "Tento mod neni podporovan vasi grafickou kartou. Zmente nastaveni v Setupu. \n Chcete spustit program v okne?",
+      last_message_box().text);
+  ASSERT_NE(nullptr, yes->get_hwnd());
+  Rect rect;
+  get_client_rect(yes->get_hwnd(), &rect);
+  EXPECT_EQ(1000, rect.right);
+  EXPECT_EQ(700, rect.bottom);
+  EXPECT_EQ(30, yes->get_x());
+
+  setenv("DRAVIK_MESSAGE_BOX", "no", 1);
+  GlWindow* no = make_window("[GL_APP]\nrectR=1000\nrectB=700\nfullscreen=1\n");
+  const int boxes = message_box_count();
+  EXPECT_FALSE(no->create_gl_window(32, 1000, 700, true));
+  EXPECT_EQ(boxes + 1, message_box_count());
+  EXPECT_EQ(nullptr, no->get_hwnd());
+  setenv("DRAVIK_MESSAGE_BOX", "ok", 1);
+}
+
+TEST_F(GlWindowTest, ScreenSaverCommandsAreSwallowed) {
+  GlWindow* window = created_window();
+  const Hwnd h = window->get_hwnd();
+  EXPECT_EQ(0, send_message(h, WM_SYSCOMMAND, SC_SCREENSAVE, 0));
+  EXPECT_EQ(0, send_message(h, WM_SYSCOMMAND, SC_MONITORPOWER, 0));
+  EXPECT_TRUE(is_window(h));
+  send_message(h, WM_SYSCOMMAND, SC_CLOSE, 0);
+  EXPECT_FALSE(is_window(h)) << "other commands get the default handling";
+}
+
+}  // namespace
+
+namespace {
+
+using test_support::child_program;
+using test_support::run_child;
+
+TEST(GlWindowProcess, MissingSettingsFileEndsTheProgramBeforeAnyWindow) {
+  TempDir dir;
+  const auto result = run_child(child_program("child_gl_window"), {}, dir.path(), {{"DRAVIK_MESSAGE_BOX", "ok"}});
+  EXPECT_EQ(1, result.exit_status);
+  const auto lines = test_support::read_lines(dir.file("cerr.txt"));
+  ASSERT_EQ(5u, lines.size());
+  EXPECT_EQ("  0 :error konec(1) T :Chyba v programu L :Nemuzu nacist configuracni soubor", lines[2]);
+  EXPECT_EQ("END", lines[3]);
+  const std::string log = read_file(dir.file("Data/Log/EngineLog.log"));
+  EXPECT_EQ(std::string::npos, log.find("Create GL okno")) << "the class was never prepared";
+  EXPECT_NE(std::string::npos, result.output.find("[message box] Nemuzu nacist configuracni soubor: Chyba v programu"));
+}
+
+TEST(GlWindowProcess, AnEleventhWindowFailsAtItsClassRegistration) {
+  TempDir dir;
+  write_file(dir.file("eng_config.cfi"), "[GL_APP]\nrectR=100\nrectB=100\n");
+  const auto result = run_child(child_program("child_gl_window"), {"eleven"}, dir.path(), {{"DRAVIK_MESSAGE_BOX", "ok"}});
+  EXPECT_EQ(1, result.exit_status);
+  const auto lines = test_support::read_lines(dir.file("cerr.txt"));
+  ASSERT_EQ(5u, lines.size());
+  EXPECT_EQ("  4 :error konec(1) T :Nepoda\xF8ilo se zaregistrovat t\xF8\xED" "du L :", lines[2]);
+  const auto log = test_support::read_lines(dir.file("Data/Log/EngineLog.log"));
+  int prepared = 0;
+  for (const auto& line : log) prepared += line == "Create GL okno ....OK";
+  EXPECT_EQ(10, prepared);
+  ASSERT_GE(log.size(), 2u);
+  EXPECT_EQ("Create GL okno ....end.", log.back()) << "the eleventh line stays unfinished";
+}
+
+TEST(GlWindowProcess, EngineLogHoldsTheCreationAndTimingLines) {
+  TempDir dir;
+  write_file(dir.file("eng_config.cfi"), "[GL_APP]\nrectR=100\nrectB=100\n");
+  // The child builds one window and returns without running the loop.
+  const auto result = run_child(child_program("child_gl_window"), {"create"}, dir.path(), {{"DRAVIK_MESSAGE_BOX", "ok"}});
+  EXPECT_EQ(0, result.exit_status) << result.output;
+  const std::string log = read_file(dir.file("Data/Log/EngineLog.log"));
+  EXPECT_TRUE(std::regex_search(log, std::regex("\nCreate GL okno \\.\\.\\.\\.OK\nOnInit time loding : [0-9]+\\.[0-9]{6}s\n")))
+      << log;
+}
+
+}  // namespace

@@ -1,0 +1,53 @@
+// Log files: banner, literal texts, "end.", silence without a file.
+#include <gtest/gtest.h>
+
+#include "engine/core/log_file.h"
+#include "tests/support/test_support.h"
+
+using test_support::TempDir;
+using test_support::read_file;
+
+TEST(LogFile, WritesBannerLiteralTextsAndEnd) {
+  TempDir dir;
+  LogFile log;
+  ASSERT_TRUE(log.open("test.log"));
+  log.write_line("100% done %d %s");
+  log.write_line(std::string());
+  log.write_line(static_cast<const char*>(nullptr));
+  log.write_line("");
+  log.write("part one, ");
+  log.write(std::string());
+  log.write("part two");
+  log.write_line(std::string(" ok"));
+  log.write_value("count", -3);
+  log.write_value("", 5);
+  log.close();
+  log.write_line("after close");
+  log.close();
+  EXPECT_EQ(
+      "Start log file(Olvo Dravik) name : test.log ...OK\n\n"
+      "100% done %d %s\n"
+      "\n"
+      "part one, part two ok\n"
+      "count -3\n"
+      "end.\n",
+      read_file("Data/Log/test.log"));
+}
+
+TEST(LogFile, StaysSilentWithoutItsFolderOrWithTooLongAPath) {
+  TempDir dir(false);
+  LogFile log("missing.log");
+  EXPECT_FALSE(log.is_open());
+  log.write_line("nothing");
+  log.write_value("x", 1);
+  log.close();
+
+  TempDir with_folder;
+  LogFile long_name;
+  const std::string name(255 - 9 + 1, 'x');  // "Data/Log/" + name is 256 characters
+  EXPECT_FALSE(long_name.open(name.c_str()));
+  const std::string fits(255 - 9, 'y');
+  LogFile fitting;
+  EXPECT_TRUE(fitting.open(fits.c_str()));
+  fitting.close();
+}

@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Runs one test program on a private virtual X server, so tests that use
+# windows, focus and keyboard never disturb each other when run in parallel.
+# Without Xvfb the program runs as it is (tests that draw then skip).
+set -u
+if ! command -v Xvfb >/dev/null 2>&1; then
+  exec "$@"
+fi
+fifo_dir=$(mktemp -d)
+fifo="$fifo_dir/display"
+mkfifo "$fifo"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$fifo" 2>/dev/null &
+xvfb_pid=$!
+read -r -t 20 display_number <"$fifo" || display_number=""
+rm -rf "$fifo_dir"
+if [ -z "$display_number" ]; then
+  kill "$xvfb_pid" 2>/dev/null
+  echo "could not start Xvfb" >&2
+  exit 1
+fi
+export DISPLAY=":$display_number"
+export SDL_VIDEODRIVER=x11
+export LIBGL_ALWAYS_SOFTWARE=1
+"$@"
+status=$?
+kill "$xvfb_pid" 2>/dev/null
+wait "$xvfb_pid" 2>/dev/null
+exit $status

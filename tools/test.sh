@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Installs what is needed, builds everything and runs the whole test suite:
+# the tests, the same tests built with address and undefined-behaviour
+# sanitizers, and every fuzz target for a bounded time.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+bash tools/install-deps.sh
+jobs=$(nproc)
+fuzz_seconds=${FUZZ_SECONDS:-$([ "${CI:-}" = true ] && echo 60 || echo 10)}
+
+# Each test program draws through Mesa's software renderer on a private
+# virtual X server (tests/run-with-display.sh); every message box is answered at once.
+run_ctest() {
+  (cd "$1" && env DRAVIK_MESSAGE_BOX=ok \
+         LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0" \
+         UBSAN_OPTIONS=print_stacktrace=1 \
+     ctest -j"$jobs" --output-on-failure --timeout 600)
+}
+
+echo "== build"
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build build -j"$jobs"
+echo "== tests"
+run_ctest build
+
+echo "== sanitizer build"
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DDRAVIK_SANITIZE=ON -DDRAVIK_BENCH=OFF -DDRAVIK_DATA=OFF \
+  -DDRAVIK_DATA_DIR="$root/build/dist/Data"
+cmake --build build-asan -j"$jobs"
+echo "== sanitizer tests"
+run_ctest build-asan
+
+echo "== fuzz build"
+cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DDRAVIK_FUZZ=ON -DDRAVIK_TESTS=OFF -DDRAVIK_BENCH=OFF -DDRAVIK_DATA=OFF
+cmake --build build-fuzz -j"$jobs"
+echo "== fuzzing, ${fuzz_seconds}s per target"
+bash tools/run-fuzzers.sh build-fuzz/fuzz "$fuzz_seconds"
+echo "== all tests passed"
