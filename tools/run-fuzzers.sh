@@ -2,7 +2,7 @@
 # Runs every libFuzzer target in a folder for a bounded time. The regression
 # inputs in tests/fixtures/fuzz/<target>/ run first; a crash fails the run.
 set -euo pipefail
-dir=$1
+dir=$(cd "$1" && pwd)
 seconds=$2
 root=$(cd "$(dirname "$0")/.." && pwd)
 status=0
@@ -15,7 +15,11 @@ for target in "$dir"/*_fuzz; do
   seeds="$root/tests/fixtures/fuzz/$name"
   if [ -d "$seeds" ]; then
     cp -r "$seeds"/. "$corpus"/
-    (cd "$work" && "$target" -runs=0 "$seeds") || { echo "regression input fails: $name"; status=1; }
+    if ! (cd "$work" && "$target" -runs=0 "$seeds" > "$work/regress.txt" 2>&1); then
+      tail -40 "$work/regress.txt"
+      echo "regression input fails: $name"
+      status=1
+    fi
   fi
   echo "-- $name"
   if ! (cd "$work" && "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
