@@ -1,0 +1,167 @@
+// The real setup program under X: choose values with the pointer and keyboard,
+// save, quit, and look at both settings files it wrote beside itself.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "setup/form1_layout.h"
+#include "tests/support/test_support.h"
+
+namespace fs = std::filesystem;
+using test_support::ChildResult;
+using test_support::read_file;
+using test_support::run_child;
+using test_support::TempDir;
+using test_support::write_file;
+
+namespace {
+
+const char* const xdotool = "/usr/bin/xdotool";
+
+struct Point {
+  int x, y;
+};
+
+Point centre(const PixelRect& r) { return {r.x + r.w / 2, r.y + r.h / 2}; }
+
+// A button's centre in window coordinates (the buttons sit inside nulovani).
+Point button_centre(const TwipRect& button) {
+  PixelRect panel = to_pixels(form1_layout::nulovani);
+  Point p = centre(to_pixels(button));
+  return {panel.x + p.x, panel.y + p.y};
+}
+
+// A copy of the program in a fresh folder, started there and driven by xdotool.
+class SetupProgram {
+ public:
+  explicit SetupProgram(const TempDir& dir) : folder(dir.path()) {
+    fs::copy_file(std::string(DRAVIK_DIST_DIR) + "/setup", dir.file("setup"));
+    fs::permissions(dir.file("setup"), fs::perms::owner_all);
+  }
+  ~SetupProgram() {
+    if (runner.joinable()) runner.join();
+  }
+
+  // Starts the program and waits for its window.
+  bool start() {
+    runner = std::thread([this] {
+      result = run_child(folder + "/setup", {}, folder, {{"DRAVIK_MESSAGE_BOX", "ok"}}, 60);
+    });
+    ChildResult found = run_child(xdotool, {"search", "--sync", "--onlyvisible", "--name", "^Pelmont Setup Kastrun 1.0$"},
+                                  "", {}, 20);
+    window = found.output.substr(0, found.output.find('\n'));
+    return found.exit_status == 0 && !window.empty();
+  }
+
+  void xdo(std::vector<std::string> args) {
+    ChildResult r = run_child(xdotool, args, "", {}, 20);
+    EXPECT_EQ(r.exit_status, 0) << r.output;
+  }
+
+  void move(Point p) { xdo({"mousemove", "--sync", "--window", window, std::to_string(p.x), std::to_string(p.y)}); }
+
+  // Opens the drop-down's list, goes to its first entry, then down to the choice.
+  void choose(int combo, int choice) {
+    move(centre(to_pixels(form1_layout::combos[static_cast<std::size_t>(combo)])));
+    xdo({"click", "1", "sleep", "0.3", "key", "Up", "Up", "Up", "Up"});
+    for (int i = 0; i < choice; ++i) xdo({"key", "Down"});
+    xdo({"key", "Return", "sleep", "0.2"});
+  }
+
+  // Onto the black panel, onto the button (it lights up), then a click.
+  void press_button(const TwipRect& button) {
+    PixelRect panel = to_pixels(form1_layout::nulovani);
+    move({panel.x + 4, panel.y + 4});
+    Point p = button_centre(button);
+    move(p);
+    move({p.x + 1, p.y});
+    xdo({"sleep", "0.2", "click", "1", "sleep", "0.2"});
+  }
+
+  // Waits for the program to end and gives its exit and output.
+  ChildResult finish() {
+    runner.join();
+    return result;
+  }
+
+ private:
+  std::string folder;
+  std::string window;
+  std::thread runner;
+  ChildResult result;
+};
+
+const char* const engine_before =
+    "[GL_APP]\nrectL=0\nrectT=0\nrectR=1024\nrectB=600\nfullscreen=2\nbpp=32\n"
+    "[WIN_APP]\nrectL=0\nrectT=0\nrectR=320\nrectB=240\n";
+
+bool wait_for_content(const std::string& path, const std::string& content) {
+  for (int i = 0; i < 50; ++i) {
+    if (read_file(path) == content) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return read_file(path) == content;
+}
+
+class SetupE2e : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!test_support::display_available()) GTEST_SKIP() << "no X display";
+    ASSERT_TRUE(fs::exists(xdotool));
+    ASSERT_TRUE(fs::exists(std::string(DRAVIK_DIST_DIR) + "/setup"));
+  }
+};
+
+TEST_F(SetupE2e, ChosenValuesAreSavedIntoBothFiles) {
+  TempDir dir;
+  ASSERT_TRUE(write_file(dir.file("eng_config.cfi"), engine_before));
+  SetupProgram setup(dir);
+  ASSERT_TRUE(setup.start());
+
+  setup.choose(0, 2);  // 1280x1024
+  setup.choose(1, 0);  // Ano (the file's 2 showed nothing)
+  setup.choose(3, 1);  // Střední
+  setup.choose(4, 1);  // Ne
+  // Nothing is written before the save button.
+  EXPECT_EQ(read_file(dir.file("eng_config.cfi")), engine_before);
+  EXPECT_FALSE(fs::exists(dir.file("gam_config.cfi")));
+
+  setup.press_button(form1_layout::save_button);
+  EXPECT_TRUE(wait_for_content(dir.file("eng_config.cfi"),
+                               "[GL_APP]\nrectL=0\nrectT=0\nrectR=1280\nrectB=1024\nfullscreen=1\nbpp=32\n"
+                               "[WIN_APP]\nrectL=0\nrectT=0\nrectR=320\nrectB=240\n"))
+      << read_file(dir.file("eng_config.cfi"));
+  EXPECT_TRUE(wait_for_content(dir.file("gam_config.cfi"), "[SETGFX]\ngfx=2\nanisotropic=0\n"))
+      << read_file(dir.file("gam_config.cfi"));
+
+  setup.press_button(form1_layout::quit_button);
+  ChildResult result = setup.finish();
+  EXPECT_EQ(result.signal, 0);
+  EXPECT_EQ(result.exit_status, 0) << result.output;
+}
+
+TEST_F(SetupE2e, UnwritableFileIsReportedAndTheDialogStaysOpen) {
+  TempDir dir;
+  fs::create_directory(dir.file("eng_config.cfi"));  // cannot be read or written
+  SetupProgram setup(dir);
+  ASSERT_TRUE(setup.start());
+
+  setup.choose(2, 0);  // 16 bitů
+  setup.choose(3, 2);  // Velké
+  setup.press_button(form1_layout::save_button);
+  EXPECT_TRUE(wait_for_content(dir.file("gam_config.cfi"), "[SETGFX]\ngfx=3\n"));
+  EXPECT_TRUE(fs::is_empty(dir.file("eng_config.cfi")));
+
+  setup.press_button(form1_layout::quit_button);
+  ChildResult result = setup.finish();
+  EXPECT_EQ(result.exit_status, 0);
+  EXPECT_NE(result.output.find(u8"Pelmont Setup Kastrun 1.0: Nastavení nelze uložit do souboru:\n" + dir.file("eng_config.cfi")),
+            std::string::npos)
+      << result.output;
+}
+
+}  // namespace
