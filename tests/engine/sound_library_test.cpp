@@ -1,0 +1,341 @@
+// The sound library over SDL2_mixer, heard through SDL's disk audio driver:
+// the output file holds every sample the mixer produced.
+
+#include "engine/platform/sound_library.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/support/test_support.h"
+
+namespace sound = platform::sound;
+using test_support::TempDir;
+
+namespace {
+
+constexpr int kRate = 44100;
+constexpr int kOutputFrameBytes = 4;  // 16-bit stereo
+
+void append_le(std::string& out, std::uint32_t value, int bytes) {
+  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xff));
+}
+
+// A 16-bit PCM WAV holding a sine of the given peak (0..1 of full scale).
+std::string sine_wav(int rate, int channels, double seconds, double peak) {
+  const int frames = static_cast<int>(rate * seconds);
+  const std::uint32_t data_bytes = static_cast<std::uint32_t>(frames * channels * 2);
+  std::string wav = "RIFF";
+  append_le(wav, 36 + data_bytes, 4);
+  wav += "WAVEfmt ";
+  append_le(wav, 16, 4);
+  append_le(wav, 1, 2);
+  append_le(wav, static_cast<std::uint32_t>(channels), 2);
+  append_le(wav, static_cast<std::uint32_t>(rate), 4);
+  append_le(wav, static_cast<std::uint32_t>(rate * channels * 2), 4);
+  append_le(wav, static_cast<std::uint32_t>(channels * 2), 2);
+  append_le(wav, 16, 2);
+  wav += "data";
+  append_le(wav, data_bytes, 4);
+  for (int i = 0; i < frames; ++i) {
+    const auto value = static_cast<std::int16_t>(std::lround(peak * 32767.0 * std::sin(2.0 * M_PI * 440.0 * i / rate)));
+    for (int c = 0; c < channels; ++c) append_le(wav, static_cast<std::uint16_t>(value), 2);
+  }
+  return wav;
+}
+
+void wait_ms(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+// The samples the device wrote, as 16-bit values (both channels interleaved).
+struct Output {
+  std::vector<std::int16_t> samples;
+
+  double seconds() const { return samples.size() / 2.0 / kRate; }
+  // The largest magnitude between two times, in seconds from the device's start.
+  int peak(double from, double to) const {
+    auto at = [&](double t) { return std::min(samples.size(), static_cast<std::size_t>(std::max(0.0, t) * kRate) * 2); };
+    int best = 0;
+    for (std::size_t i = at(from); i < at(to); ++i) best = std::max(best, std::abs(static_cast<int>(samples[i])));
+    return best;
+  }
+  int peak() const { return peak(0, seconds()); }
+  // The largest magnitude over the last seconds of the output.
+  int tail_peak(double last) const { return peak(seconds() - last, seconds()); }
+};
+
+// A working folder whose audio goes to a file through SDL's disk driver.
+class SoundLibraryTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", dir.file("out.raw").c_str(), 1);
+  }
+  void TearDown() override {
+    while (sound::is_open()) sound::close();
+    sound::set_test_version(-1.0f);
+  }
+
+  std::string fixture(const std::string& name, const std::string& content) {
+    test_support::write_file(dir.file(name), content);
+    return dir.file(name);
+  }
+
+  // Opens the device, runs the scene, lets it sound for ms, closes the device
+  // and answers what it wrote.
+  Output record(int channels, const std::function<void()>& scene, int ms) {
+    EXPECT_TRUE(sound::init(kRate, channels, 0));
+    scene();
+    wait_ms(ms);
+    sound::close();
+    const std::string raw = test_support::read_file(dir.file("out.raw"));
+    Output output;
+    output.samples.resize(raw.size() / 2);
+    std::memcpy(output.samples.data(), raw.data(), output.samples.size() * 2);
+    return output;
+  }
+
+  TempDir dir;
+};
+
+TEST(SoundLibraryClosed, CallsBeforeInitDoNothing) {
+  TempDir dir;
+  test_support::write_file(dir.file("a.wav"), sine_wav(kRate, 1, 0.1, 0.5));
+  EXPECT_FALSE(sound::is_open());
+  EXPECT_TRUE(sound::sample_load(dir.file("a.wav").c_str(), sound::LOOP_OFF).is_null());
+  EXPECT_TRUE(sound::stream_open(dir.file("a.wav").c_str(), sound::LOOP_OFF).is_null());
+  EXPECT_TRUE(sound::song_load(dir.file("a.wav").c_str()).is_null());
+  EXPECT_EQ(sound::play_sound(sound::FREE_CHANNEL, sound::SampleHandle{1}), sound::NO_CHANNEL);
+  EXPECT_EQ(sound::stream_play(sound::FREE_CHANNEL, sound::StreamHandle{1}), sound::NO_CHANNEL);
+  EXPECT_FALSE(sound::song_play(sound::SongHandle{1}));
+  for (int channel : {-1, 0, 1, 4096}) {
+    EXPECT_FALSE(sound::stop_sound(channel));
+    EXPECT_FALSE(sound::set_paused(channel, true));
+    EXPECT_FALSE(sound::set_volume(channel, 10));
+    EXPECT_EQ(sound::get_volume(channel), -1);
+  }
+  sound::set_sfx_master_volume(100);
+  EXPECT_EQ(sound::get_sfx_master_volume(), 100);
+  sound::set_sfx_master_volume(255);
+  sound::close();
+  EXPECT_FALSE(sound::is_open());
+}
+
+TEST(SoundLibraryClosed, FailedInitOpensNothing) {
+  TempDir dir;
+  test_support::write_file(dir.file("a.wav"), sine_wav(kRate, 1, 0.1, 0.5));
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  EXPECT_FALSE(sound::init(kRate, 32, 0));
+  EXPECT_FALSE(sound::is_open());
+  EXPECT_TRUE(sound::sample_load(dir.file("a.wav").c_str(), sound::LOOP_OFF).is_null());
+  sound::close();  // no matching init: nothing to close
+  EXPECT_FALSE(sound::is_open());
+}
+
+TEST_F(SoundLibraryTest, InitAndCloseAreCounted) {
+  ASSERT_TRUE(sound::init(kRate, 4, 0));
+  ASSERT_TRUE(sound::init(kRate, 4, 0));
+  const auto sample = sound::sample_load(fixture("a.wav", sine_wav(kRate, 1, 0.5, 0.5)).c_str(), sound::LOOP_NORMAL);
+  ASSERT_FALSE(sample.is_null());
+  sound::close();
+  ASSERT_TRUE(sound::is_open());
+  const int channel = sound::play_sound(sound::FREE_CHANNEL, sample);
+  EXPECT_TRUE(sound::is_playing(channel));
+  sound::close();
+  EXPECT_FALSE(sound::is_open());
+  // The last close freed the sample and the channel.
+  EXPECT_FALSE(sound::is_playing(channel));
+  ASSERT_TRUE(sound::init(kRate, 4, 0));
+  EXPECT_EQ(sound::play_sound(sound::FREE_CHANNEL, sample), sound::NO_CHANNEL);
+  EXPECT_FALSE(sound::is_playing(channel));
+}
+
+TEST_F(SoundLibraryTest, UnreadableFilesGiveNullHandles) {
+  ASSERT_TRUE(sound::init(kRate, 4, 0));
+  const std::string garbage = fixture("garbage.wav", std::string(3000, 'x'));
+  const std::string missing = dir.file("missing.wav");
+  for (const std::string& path : {garbage, missing}) {
+    SCOPED_TRACE(path);
+    EXPECT_TRUE(sound::sample_load(path.c_str(), sound::LOOP_OFF).is_null());
+    EXPECT_TRUE(sound::stream_open(path.c_str(), sound::LOOP_OFF).is_null());
+    EXPECT_TRUE(sound::song_load(path.c_str()).is_null());
+  }
+  EXPECT_EQ(sound::play_sound(sound::FREE_CHANNEL, sound::SampleHandle{}), sound::NO_CHANNEL);
+  EXPECT_EQ(sound::stream_play(sound::FREE_CHANNEL, sound::StreamHandle{}), sound::NO_CHANNEL);
+  EXPECT_FALSE(sound::song_play(sound::SongHandle{}));
+}
+
+// With one channel every play takes the same channel, so an old handle names
+// the channel that now plays something else.
+TEST_F(SoundLibraryTest, StaleAndAbsentHandlesLeaveTheChannelAlone) {
+  ASSERT_TRUE(sound::init(kRate, 1, 0));
+  const auto sample = sound::sample_load(fixture("a.wav", sine_wav(kRate, 1, 0.5, 0.5)).c_str(), sound::LOOP_NORMAL);
+  const int old_channel = sound::play_sound(sound::FREE_CHANNEL, sample);
+  ASSERT_NE(old_channel, sound::NO_CHANNEL);
+  ASSERT_TRUE(sound::stop_sound(old_channel));
+  const int channel = sound::play_sound(sound::FREE_CHANNEL, sample);
+  ASSERT_NE(channel, sound::NO_CHANNEL);
+  ASSERT_NE(channel, old_channel);
+
+  for (int handle : {old_channel, sound::NO_CHANNEL, -2, -3, channel + 1, 12345}) {
+    SCOPED_TRACE(handle);
+    EXPECT_FALSE(sound::set_volume(handle, 0));
+    EXPECT_FALSE(sound::set_paused(handle, true));
+    EXPECT_FALSE(sound::stop_sound(handle));
+    EXPECT_FALSE(sound::is_playing(handle));
+    EXPECT_EQ(sound::get_volume(handle), -1);
+  }
+  EXPECT_TRUE(sound::is_playing(channel));
+  EXPECT_FALSE(sound::is_paused(channel));
+  EXPECT_EQ(sound::get_volume(channel), 255);
+}
+
+TEST_F(SoundLibraryTest, ChannelsStartAtFullVolumeAndPauseAndResume) {
+  ASSERT_TRUE(sound::init(kRate, 2, 0));
+  const auto sample = sound::sample_load(fixture("a.wav", sine_wav(kRate, 1, 0.5, 0.5)).c_str(), sound::LOOP_NORMAL);
+  const int first = sound::play_sound(sound::FREE_CHANNEL, sample);
+  ASSERT_TRUE(sound::set_volume(first, 40));
+  ASSERT_TRUE(sound::set_paused(first, true));
+  ASSERT_TRUE(sound::stop_sound(first));
+  // The channel comes back fresh: full volume and not paused.
+  const int second = sound::play_sound(sound::FREE_CHANNEL, sample);
+  EXPECT_EQ(sound::get_volume(second), 255);
+  EXPECT_FALSE(sound::is_paused(second));
+  ASSERT_TRUE(sound::set_paused(second, true));
+  EXPECT_TRUE(sound::is_paused(second));
+  EXPECT_TRUE(sound::is_playing(second));
+  // A paused channel is not free.
+  const int third = sound::play_sound(sound::FREE_CHANNEL, sample);
+  EXPECT_NE(third, sound::NO_CHANNEL);
+  EXPECT_TRUE(sound::is_paused(second));
+  EXPECT_EQ(sound::play_sound(sound::FREE_CHANNEL, sample), sound::NO_CHANNEL);
+  ASSERT_TRUE(sound::set_paused(second, false));
+  EXPECT_FALSE(sound::is_paused(second));
+  EXPECT_TRUE(sound::set_volume(second, 300));
+  EXPECT_EQ(sound::get_volume(second), 255);
+}
+
+TEST_F(SoundLibraryTest, PlayedSampleReachesTheOutput) {
+  const std::string path = fixture("a.wav", sine_wav(22050, 1, 0.3, 0.5));
+  const Output output = record(
+      4, [&] { sound::play_sound(sound::FREE_CHANNEL, sound::sample_load(path.c_str(), sound::LOOP_OFF)); }, 600);
+  // Peak 0.5 of full scale at full volume; silence after the 0.3 s.
+  EXPECT_NEAR(output.peak(), 16384, 1200);
+  EXPECT_LT(output.tail_peak(0.15), 50);
+}
+
+// Channel volumes and the effects master volume scale the output (0..255 onto 0..128).
+TEST_F(SoundLibraryTest, VolumesScaleTheOutput) {
+  struct Case {
+    int channel_volume;
+    int master_volume;
+    int expected_peak;
+  };
+  const Case cases[] = {{255, 255, 16384}, {128, 255, 8256}, {255, 64, 4160}, {0, 255, 0}, {255, 0, 0}};
+  const std::string path = fixture("a.wav", sine_wav(kRate, 2, 1.0, 0.5));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.channel_volume);
+    SCOPED_TRACE(c.master_volume);
+    const Output output = record(
+        4,
+        [&] {
+          sound::set_sfx_master_volume(c.master_volume);
+          const int channel = sound::play_sound(sound::FREE_CHANNEL, sound::sample_load(path.c_str(), sound::LOOP_NORMAL));
+          sound::set_volume(channel, c.channel_volume);
+        },
+        400);
+    EXPECT_NEAR(output.tail_peak(0.2), c.expected_peak, 800);
+  }
+  sound::set_sfx_master_volume(255);
+}
+
+TEST_F(SoundLibraryTest, PausedChannelFallsSilent) {
+  const std::string path = fixture("a.wav", sine_wav(kRate, 1, 0.5, 0.5));
+  const Output output = record(
+      4,
+      [&] {
+        const int channel = sound::play_sound(sound::FREE_CHANNEL, sound::sample_load(path.c_str(), sound::LOOP_NORMAL));
+        wait_ms(300);
+        sound::set_paused(channel, true);
+      },
+      700);
+  EXPECT_GT(output.peak(), 12000);
+  EXPECT_EQ(output.tail_peak(0.35), 0);
+}
+
+// Streams decode while they play, converted to the device's rate and channels;
+// one that ends frees its channel, a looped one goes on.
+TEST_F(SoundLibraryTest, StreamsReachTheOutputOnceOrLooped) {
+  struct Case {
+    bool looped;
+    bool playing_at_end;
+    int late_peak;  // over the last 0.2 s of the output
+  };
+  const Case cases[] = {{false, false, 0}, {true, true, 16384}};
+  const std::string path = fixture("s.wav", sine_wav(22050, 1, 0.25, 0.5));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.looped);
+    bool playing = false;
+    const Output output = record(
+        4,
+        [&] {
+          const auto stream = sound::stream_open(path.c_str(), c.looped ? sound::LOOP_NORMAL : sound::LOOP_OFF);
+          ASSERT_FALSE(stream.is_null());
+          const int channel = sound::stream_play(sound::FREE_CHANNEL, stream);
+          ASSERT_NE(channel, sound::NO_CHANNEL);
+          wait_ms(900);
+          playing = sound::is_playing(channel);
+        },
+        0);
+    EXPECT_EQ(playing, c.playing_at_end);
+    EXPECT_NEAR(output.peak(), 16384, 1200);
+    EXPECT_NEAR(output.tail_peak(0.2), c.late_peak, 1200);
+  }
+}
+
+TEST_F(SoundLibraryTest, TwoStreamsPlayAtOnce) {
+  const std::string path_a = fixture("a.wav", sine_wav(kRate, 2, 1.0, 0.25));
+  const std::string path_b = fixture("b.wav", sine_wav(22050, 1, 1.0, 0.25));
+  int a = sound::NO_CHANNEL;
+  int b = sound::NO_CHANNEL;
+  bool b_alone = false;
+  const Output output = record(
+      4,
+      [&] {
+        const auto stream_a = sound::stream_open(path_a.c_str(), sound::LOOP_NORMAL);
+        const auto stream_b = sound::stream_open(path_b.c_str(), sound::LOOP_NORMAL);
+        a = sound::stream_play(sound::FREE_CHANNEL, stream_a);
+        b = sound::stream_play(sound::FREE_CHANNEL, stream_b);
+        wait_ms(400);
+        EXPECT_TRUE(sound::is_playing(a));
+        EXPECT_TRUE(sound::is_playing(b));
+        sound::stream_stop(stream_a);
+        b_alone = !sound::is_playing(a) && sound::is_playing(b);
+      },
+      400);
+  EXPECT_NE(a, b);
+  EXPECT_TRUE(b_alone);
+  // Two equal sines in phase add up while both play; one remains at the end.
+  EXPECT_NEAR(output.peak(0, 0.35), 16384, 1500);
+  EXPECT_NEAR(output.tail_peak(0.25), 8192, 800);
+}
+
+TEST_F(SoundLibraryTest, ClosedStreamStopsAndItsHandleGoesInert) {
+  ASSERT_TRUE(sound::init(kRate, 4, 0));
+  const auto stream = sound::stream_open(fixture("s.wav", sine_wav(kRate, 1, 0.5, 0.5)).c_str(), sound::LOOP_NORMAL);
+  const int channel = sound::stream_play(sound::FREE_CHANNEL, stream);
+  ASSERT_TRUE(sound::is_playing(channel));
+  EXPECT_TRUE(sound::stream_close(stream));
+  EXPECT_FALSE(sound::is_playing(channel));
+  EXPECT_FALSE(sound::stream_close(stream));
+  EXPECT_EQ(sound::stream_play(sound::FREE_CHANNEL, stream), sound::NO_CHANNEL);
+}
+
+}  // namespace

@@ -1,0 +1,300 @@
+// The sound manager on the real sound library, heard through SDL's disk audio
+// driver (the output file holds every sample the mixer produced).
+
+#include "engine/sound/sound_manager.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "tests/support/test_support.h"
+
+namespace sound = platform::sound;
+using test_support::TempDir;
+
+namespace {
+
+void append_le(std::string& out, std::uint32_t value, int bytes) {
+  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xff));
+}
+
+// A mono 16-bit 22050 Hz WAV of about the given size in bytes: a sine at half
+// of full scale.
+std::string sine_wav(std::size_t bytes) {
+  const std::uint32_t frames = static_cast<std::uint32_t>((bytes - 44) / 2);
+  std::string wav = "RIFF";
+  append_le(wav, 36 + frames * 2, 4);
+  wav += "WAVEfmt ";
+  for (auto [value, size] : {std::pair{16u, 4}, {1u, 2}, {1u, 2}, {22050u, 4}, {44100u, 4}, {2u, 2}, {16u, 2}})
+    append_le(wav, value, size);
+  wav += "data";
+  append_le(wav, frames * 2, 4);
+  for (std::uint32_t i = 0; i < frames; ++i)
+    append_le(wav, static_cast<std::uint16_t>(std::lround(16383.0 * std::sin(2.0 * M_PI * 440.0 * i / 22050))), 2);
+  return wav;
+}
+
+void wait_ms(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+// The largest magnitude of the 16-bit samples the disk driver wrote.
+int output_peak(const std::string& path) {
+  const std::string raw = test_support::read_file(path);
+  int best = 0;
+  for (std::size_t i = 0; i + 1 < raw.size(); i += 2) {
+    const auto value = static_cast<std::int16_t>(static_cast<unsigned char>(raw[i]) | (static_cast<unsigned char>(raw[i + 1]) << 8));
+    best = std::max(best, std::abs(static_cast<int>(value)));
+  }
+  return best;
+}
+
+class SoundManagerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", dir.file("out.raw").c_str(), 1);
+  }
+  void TearDown() override {
+    while (sound::is_open()) sound::close();
+    sound::set_test_version(-1.0f);
+  }
+
+  std::string fixture(const std::string& name, const std::string& content) {
+    std::filesystem::create_directories(std::filesystem::path(dir.file(name)).parent_path());
+    test_support::write_file(dir.file(name), content);
+    return dir.file(name);
+  }
+
+  std::string error_file() const { return test_support::read_file(start_dir + "/cerr.txt"); }
+
+  const std::string start_dir = std::filesystem::current_path().string();
+  TempDir dir;
+};
+
+TEST_F(SoundManagerTest, IdsAndKindsFollowLoadOrderExtensionAndSize) {
+  SoundManager manager;
+  ASSERT_TRUE(manager.init());
+  struct Case {
+    std::string name;
+    std::string content;  // empty: no file
+    SoundId id;
+    SoundKind kind;
+    bool loads;  // the library gives a handle
+  };
+  const Case cases[] = {
+      {"x.wav", sine_wav(100000), 1, SOUND_SAMPLE, true},
+      {"a.mp3", std::string(4999999, '\0'), 2, SOUND_SAMPLE, false},
+      {"b.mp3", std::string(5000000, '\0'), 3, SOUND_STREAM, false},
+      {"c.WAV", sine_wav(2000), 4, SOUND_SAMPLE, true},
+      {"d.wav", "", 5, SOUND_SAMPLE, false},
+      {"e.txt", "text", -1, SOUND_SAMPLE, false},
+      {"noext", "text", -1, SOUND_SAMPLE, false},
+      {"dir.v2/f.ogg.wav", sine_wav(2000), 6, SOUND_SAMPLE, true},
+      {"g.mid", "", 7, SOUND_MODULE, false},
+      {"h.IT", "", 8, SOUND_MODULE, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = c.content.empty() ? dir.file(c.name) : fixture(c.name, c.content);
+    ASSERT_EQ(manager.load(path), c.id);
+    if (c.id == -1) continue;
+    const SoundEntry& entry = manager.get_entries().back();
+    EXPECT_EQ(entry.id, c.id);
+    EXPECT_EQ(entry.kind, c.kind);
+    EXPECT_EQ(entry.channel, -1);
+    EXPECT_FALSE(entry.paused);
+    if (c.kind == SOUND_SAMPLE) EXPECT_EQ(entry.sample.is_null(), !c.loads);
+    if (c.kind != SOUND_SAMPLE) EXPECT_TRUE(entry.sample.is_null());
+    if (c.kind != SOUND_STREAM) EXPECT_TRUE(entry.stream.is_null());
+    if (c.kind != SOUND_MODULE) EXPECT_TRUE(entry.module.is_null());
+  }
+  EXPECT_EQ(manager.get_entries().size(), 8u);
+  EXPECT_EQ(manager.get_next_id(), 9);
+  // Entries that the library could not load take plays quietly.
+  for (SoundId id : {2, 3, 5, 7}) {
+    manager.play(id);
+    EXPECT_TRUE(manager.play_looped(id));
+    manager.stop(id);
+  }
+  EXPECT_EQ(manager.get_entries()[4].channel, -1);
+}
+
+TEST_F(SoundManagerTest, PausedEntriesIgnorePlayUntilResumed) {
+  SoundManager manager;
+  ASSERT_TRUE(manager.init());
+  const SoundId playing = manager.load(fixture("a.wav", sine_wav(20000)));
+  const SoundId idle = manager.load(fixture("b.wav", sine_wav(20000)));
+  ASSERT_TRUE(manager.play_looped(playing));
+  const int channel = manager.get_entries()[0].channel;
+
+  manager.pause_all(true);
+  EXPECT_TRUE(sound::is_paused(channel));
+  EXPECT_FALSE(manager.play_looped(idle));
+  manager.play(idle);
+  EXPECT_EQ(manager.get_entries()[1].channel, -1);
+  EXPECT_FALSE(manager.play_looped(playing));
+  EXPECT_EQ(manager.get_entries()[0].channel, channel);
+
+  manager.pause_all(false);
+  EXPECT_FALSE(sound::is_paused(channel));
+  EXPECT_TRUE(sound::is_playing(channel));
+  EXPECT_TRUE(manager.play_looped(idle));
+  EXPECT_TRUE(sound::is_playing(manager.get_entries()[1].channel));
+}
+
+TEST_F(SoundManagerTest, StopOfANeverPlayedSampleStopsNothingElse) {
+  SoundManager manager;
+  ASSERT_TRUE(manager.init());
+  const SoundId playing = manager.load(fixture("a.wav", sine_wav(20000)));
+  const SoundId never = manager.load(fixture("b.wav", sine_wav(20000)));
+  ASSERT_TRUE(manager.play_looped(playing));
+  manager.stop(never);
+  EXPECT_TRUE(sound::is_playing(manager.get_entries()[0].channel));
+  manager.stop(playing);
+  EXPECT_FALSE(sound::is_playing(manager.get_entries()[0].channel));
+}
+
+TEST_F(SoundManagerTest, IdsOutsideTheEntriesAreIgnored) {
+  SoundManager manager;
+  ASSERT_TRUE(manager.init());
+  const SoundId playing = manager.load(fixture("a.wav", sine_wav(20000)));
+  manager.load(fixture("b.wav", sine_wav(20000)));
+  ASSERT_TRUE(manager.play_looped(playing));
+  for (SoundId id : {0, -1, 3}) {
+    SCOPED_TRACE(id);
+    manager.play(id);
+    EXPECT_FALSE(manager.play_looped(id));
+    manager.stop(id);
+  }
+  EXPECT_TRUE(sound::is_playing(manager.get_entries()[0].channel));
+  EXPECT_EQ(manager.get_entries()[1].channel, -1);
+}
+
+// play re-applies the stored volume (0 until set_volume), play_looped applies
+// it to the channel it starts, set_volume reaches channels already playing.
+TEST_F(SoundManagerTest, StoredVolumeFollowsThePlays) {
+  struct Case {
+    int stored;  // -1: no set_volume before the play
+    bool looped;
+    int channel_volume;
+  };
+  const Case cases[] = {{-1, false, 0}, {-1, true, 0}, {122, false, 122}, {200, true, 200}, {255, false, 255}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    SCOPED_TRACE(c.looped);
+    SoundManager manager;
+    ASSERT_TRUE(manager.init());
+    const SoundId id = manager.load(fixture("a.wav", sine_wav(20000)));
+    if (c.stored >= 0) manager.set_volume(static_cast<unsigned char>(c.stored));
+    if (c.looped)
+      manager.play_looped(id);
+    else
+      manager.play(id);
+    const int channel = manager.get_entries()[0].channel;
+    EXPECT_EQ(sound::get_volume(channel), c.channel_volume);
+    manager.set_volume(77);
+    EXPECT_EQ(sound::get_volume(channel), 77);
+    EXPECT_EQ(manager.get_volume(), 77);
+  }
+}
+
+TEST_F(SoundManagerTest, FailedInitSwitchesTheManagerOffAndReports) {
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  SoundManager manager;
+  EXPECT_EQ(manager.get_last_error(), "-no errors-");
+  EXPECT_FALSE(manager.init());
+  EXPECT_FALSE(manager.is_enabled());
+  EXPECT_EQ(manager.get_last_error(), "Chyba : Init");
+  EXPECT_NE(error_file().find("  0 :error konec(0) T : Zařízení nebylo správně inicializováno.  L :Chyba\n"),
+            std::string::npos);
+  EXPECT_EQ(manager.load(fixture("a.wav", sine_wav(20000))), -1);
+  EXPECT_TRUE(manager.get_entries().empty());
+  EXPECT_EQ(manager.get_next_id(), 1);
+  EXPECT_FALSE(manager.play_looped(1));
+  manager.set_volume(50);  // stored all the same
+  EXPECT_EQ(manager.get_volume(), 50);
+}
+
+TEST_F(SoundManagerTest, TooOldLibraryIsAFatalReport) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  sound::set_test_version(3.73f);
+  EXPECT_EXIT(
+      {
+        SoundManager manager;
+        manager.init();
+      },
+      ::testing::ExitedWithCode(1), "");
+  const std::string expected = std::string("  0 :error konec(1) T :Pouzivate spatnou verzi knihovny. Novou verzi jsi ") +
+                               "muzete stahnout na " + sound::vendor_address() + " \n L :Chyba\n";
+  EXPECT_NE(error_file().find(expected), std::string::npos);
+}
+
+// Only the music manager starts the library; the effects manager plays on it,
+// and whichever goes first leaves the other one's sound running.
+TEST_F(SoundManagerTest, EffectsManagerUsesTheLibraryThatTheMusicManagerStarted) {
+  const std::string music_file = fixture("m.wav", sine_wav(20000));
+  const std::string effect_file = fixture("e.wav", sine_wav(20000));
+  SoundManager music;
+  ASSERT_TRUE(music.init());
+  auto effects = std::make_unique<SoundManager>();
+  const SoundId effect = effects->load(effect_file);
+  ASSERT_FALSE(effects->get_entries()[0].sample.is_null());
+  effects->set_volume(255);
+  ASSERT_TRUE(effects->play_looped(effect));
+  const SoundId track = music.load(music_file);
+  music.set_volume(255);
+  ASSERT_TRUE(music.play_looped(track));
+  effects.reset();
+  EXPECT_TRUE(sound::is_open());
+  EXPECT_TRUE(sound::is_playing(music.get_entries()[0].channel));
+  music.close();
+  EXPECT_FALSE(sound::is_open());
+}
+
+// What the player hears: a played WAV (sample or stream) at its volume, and
+// nothing from a paused manager or one whose volume is still 0.
+TEST_F(SoundManagerTest, PlayedSoundsReachTheOutput) {
+  struct Case {
+    const char* what;
+    std::size_t file_bytes;
+    bool paused;
+    int volume;  // -1: never set
+    bool audible;
+  };
+  const Case cases[] = {
+      {"sample", 20000, false, 255, true},
+      {"stream", 5000000, false, 255, true},
+      {"paused sample", 20000, true, 255, false},
+      {"paused stream", 5000000, true, 255, false},
+      {"sample before any set_volume", 20000, false, -1, false},
+  };
+  const std::string sample_file = fixture("s.wav", sine_wav(20000));
+  const std::string stream_file = fixture("long.wav", sine_wav(5000000));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    {
+      SoundManager manager;
+      ASSERT_TRUE(manager.init());
+      const SoundId id = manager.load(c.file_bytes > 20000 ? stream_file : sample_file);
+      ASSERT_EQ(manager.get_entries()[0].kind, c.file_bytes > 20000 ? SOUND_STREAM : SOUND_SAMPLE);
+      if (c.volume >= 0) manager.set_volume(static_cast<unsigned char>(c.volume));
+      if (c.paused) manager.pause_all(true);
+      manager.play(id);
+      wait_ms(300);
+    }
+    const int peak = output_peak(dir.file("out.raw"));
+    if (c.audible)
+      EXPECT_NEAR(peak, 16383, 1200);
+    else
+      EXPECT_EQ(peak, 0);
+  }
+}
+
+}  // namespace
