@@ -8,7 +8,7 @@ packages=(
   libgl-dev libgl1-mesa-dri libglu1-mesa-dev libglew-dev
   libfreetype-dev libfontconfig-dev libfreeimage-dev
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
-  libfltk1.3-dev
+  libfltk1.3-dev fluid
   fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev

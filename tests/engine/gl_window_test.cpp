@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <cmath>
+#include <memory>
 #include <cstdlib>
 #include <regex>
 
@@ -44,6 +45,12 @@ void counting_timer() { ++timer_calls; }
 void counting_draw() { ++draw_calls; }
 void counting_keys(KeyStates) { ++key_calls; }
 
+GlWindow* keep(GlWindow* window) {
+  static std::vector<std::unique_ptr<GlWindow>> kept;
+  kept.emplace_back(window);
+  return window;
+}
+
 class GlWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -55,11 +62,12 @@ class GlWindowTest : public ::testing::Test {
   }
   void TearDown() override { set_test_millisecond_clock(nullptr); }
 
-  // A window built from the given settings with recording callbacks (kept for
-  // the whole process, as the program keeps its window).
+  // A window built from the given settings with recording callbacks, kept to
+  // the end of the process as the program keeps its window (the registry
+  // points at it).
   GlWindow* make_window(const std::string& settings, unsigned timer_ms = 0) {
     write_file("eng_config.cfi", settings);
-    auto* window = new GlWindow(nullptr, nullptr);
+    auto* window = keep(new GlWindow(nullptr, nullptr));
     window->on_init = recording_init;
     window->on_resize = recording_resize;
     window->on_mouse = recording_mouse;
@@ -128,7 +136,7 @@ TEST_F(GlWindowTest, SettingsAndDefaults) {
   EXPECT_EQ("z Z z", window->get_inactive_title());
   EXPECT_EQ("Loading............", window->get_loading_title());
   EXPECT_EQ(1, window->projection_mode);
-  GlWindow* titled = new GlWindow("Dravik - Ustel 2", "my_class");
+  GlWindow* titled = keep(new GlWindow("Dravik - Ustel 2", "my_class"));
   EXPECT_EQ("Dravik - Ustel 2", titled->get_title());
   EXPECT_EQ("my_class", titled->get_class_name());
   EXPECT_EQ(2, gl_window_count) << "a given class name uses no number, but counts";
