@@ -1,0 +1,6 @@
+#include "engine/render/gl_light.h"
+
+void GlLight::enable(GLenum which) {
+  light = which;
+  glEnable(light);
+}

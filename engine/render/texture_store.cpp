@@ -1,0 +1,329 @@
+#include "engine/render/texture_store.h"
+
+#include <FreeImage.h>
+#include <GL/glu.h>
+
+#include <cctype>
+#include <cstdint>
+#include <cstring>
+
+#include "engine/core/error_log.h"
+#include "engine/core/string_util.h"
+#include "engine/platform/clock.h"
+
+int texture_store_count = 0;
+
+namespace {
+
+struct ExtensionFormat {
+  const char* extension;
+  int format;
+};
+
+constexpr ExtensionFormat kImageFormats[] = {
+    {"bmp", FIF_BMP}, {"jpg", FIF_JPEG}, {"jpeg", FIF_JPEG}, {"tga", FIF_TARGA},
+    {"pcx", FIF_PCX}, {"gif", FIF_GIF},  {"ico", FIF_ICO},
+};
+
+// Screenshot formats 0 .. 6; any other number saves a JPEG with the library's defaults.
+constexpr ScreenshotFormat kScreenshotFormats[] = {
+    {FIF_BMP, 0},     {FIF_BMP, 1},     {FIF_JPEG, 0x80},  {FIF_JPEG, 0x100},
+    {FIF_JPEG, 0x200}, {FIF_JPEG, 0x400}, {FIF_JPEG, 0x800},
+};
+constexpr ScreenshotFormat kDefaultScreenshotFormat = {FIF_JPEG, 0};
+
+std::string lower_case(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// key - tolerance <= value <= key + tolerance in one unsigned comparison (no branch).
+unsigned outside(int value, int key, int tolerance) {
+  return static_cast<unsigned>(value - (key - tolerance)) > static_cast<unsigned>(2 * tolerance);
+}
+
+// The colour-key conversion reads three colour bytes per pixel, so every other
+// bit depth (paletted, 16-bit, high-colour types) becomes 24-bit first.
+FIBITMAP* as_true_colour(FIBITMAP* dib) {
+  const unsigned bpp = FreeImage_GetBPP(dib);
+  if (FreeImage_GetImageType(dib) == FIT_BITMAP && (bpp == 24 || bpp == 32)) return dib;
+  FIBITMAP* converted = FreeImage_ConvertTo24Bits(dib);
+  FreeImage_Unload(dib);
+  return converted;
+}
+
+}  // namespace
+
+TextureFilters texture_filters_for(int filter) {
+  TextureFilters filters;
+  if (filter & TEX_MIN_NEAREST) filters.min_filter = GL_NEAREST;
+  if (filter & TEX_MAG_NEAREST) filters.mag_filter = GL_NEAREST;
+  if (filter & TEX_MIN_LINEAR) filters.min_filter = GL_LINEAR;
+  if (filter & TEX_MAG_LINEAR) filters.mag_filter = GL_LINEAR;
+  if (filter & TEX_MIPMAP_NEAREST) {
+    filters.min_filter = GL_NEAREST_MIPMAP_NEAREST;
+    filters.mipmaps = true;
+  }
+  if ((filter & TEX_TRILINEAR) == TEX_TRILINEAR) {
+    filters.min_filter = GL_LINEAR_MIPMAP_LINEAR;
+    filters.mipmaps = true;
+  }
+  return filters;
+}
+
+int image_format_for(const std::string& lower_extension) {
+  for (const ExtensionFormat& entry : kImageFormats)
+    if (lower_extension == entry.extension) return entry.format;
+  return -1;
+}
+
+ScreenshotFormat screenshot_format_for(int format) {
+  const int count = static_cast<int>(sizeof(kScreenshotFormats) / sizeof(kScreenshotFormats[0]));
+  return format >= 0 && format < count ? kScreenshotFormats[format] : kDefaultScreenshotFormat;
+}
+
+int nearest_power_of_two(int n) {
+  if (n < 1) return 0;
+  if (n == 1) return 1;
+  if ((n & (n - 1)) == 0) return 0;
+  int p = 2;
+  while (p < n) p *= 2;
+  return p - n < n - p / 2 ? p : p / 2;
+}
+
+namespace {
+
+// One 32-bit store per pixel: red, green, blue, then alpha 0 for a keyed pixel, 255 otherwise.
+void store_pixel(unsigned char* rgba, unsigned red, unsigned green, unsigned blue, unsigned differs) {
+  const std::uint32_t pixel = red | green << 8 | blue << 16 | (0u - differs) << 24;
+  std::memcpy(rgba, &pixel, 4);
+}
+
+// The usual case, an exact key: each pixel is read as one word (blue, green,
+// red in its low three bytes) and compared at once. The last pixel of the row
+// is left to the caller, so no read passes the row's end.
+int key_row_exact(const unsigned char* source, int pixel_step, int width, const ColorKey& key,
+                  unsigned char* rgba) {
+  const std::uint32_t key_word =
+      static_cast<std::uint32_t>(key.b) | static_cast<std::uint32_t>(key.g) << 8 | static_cast<std::uint32_t>(key.r) << 16;
+  int x = 0;
+  for (; x + 1 < width; ++x, source += pixel_step, rgba += 4) {
+    std::uint32_t word;
+    std::memcpy(&word, source, 4);
+    word &= 0xFFFFFFu;
+    store_pixel(rgba, word >> 16, (word >> 8) & 0xFFu, word & 0xFFu, word != key_word);
+  }
+  return x;
+}
+
+}  // namespace
+
+void key_row_to_rgba(const unsigned char* source, int pixel_step, int width, const ColorKey& key,
+                     unsigned char* rgba) {
+  const int t = key.tolerance;
+  // Keys outside 0 .. 255 never match a byte exactly, which the word compare would get wrong.
+  const bool byte_key = (key.r | key.g | key.b) >= 0 && key.r < 256 && key.g < 256 && key.b < 256;
+  const int done = t == 0 && byte_key && pixel_step >= 3 ? key_row_exact(source, pixel_step, width, key, rgba) : 0;
+  source += static_cast<std::ptrdiff_t>(done) * pixel_step;
+  rgba += static_cast<std::ptrdiff_t>(done) * 4;
+  for (int x = done; x < width; ++x, source += pixel_step, rgba += 4) {
+    const int blue = source[0];
+    const int green = source[1];
+    const int red = source[2];
+    const unsigned differs = outside(red, key.r, t) | outside(green, key.g, t) | outside(blue, key.b, t);
+    store_pixel(rgba, static_cast<unsigned>(red), static_cast<unsigned>(green), static_cast<unsigned>(blue), differs);
+  }
+}
+
+TextureStore::TextureStore() {
+  log.open(format_string("GfxLog%d.txt", texture_store_count).c_str());
+  ++texture_store_count;
+}
+
+TextureStore::~TextureStore() {
+  delete_all();
+  log.close();
+}
+
+int TextureStore::add_texture(const std::string& file, int filter, bool /*extra_flag*/) {
+  if (file.empty()) return -1;
+  for (std::size_t i = 0; i < entries.size(); ++i)
+    if (entries[i].used && entries[i].file_name == file) return static_cast<int>(i);
+  TextureEntry entry;
+  entry.used = true;
+  entry.file_name = file;
+  entry.filter = filter;
+  entry.key_r = key_r;
+  entry.key_g = key_g;
+  entry.key_b = key_b;
+  entry.key_tolerance = key_tolerance;
+  entries.push_back(entry);
+  return next_handle++;
+}
+
+bool TextureStore::load_all(bool force) {
+  if (force) delete_all();
+  std::vector<unsigned char> rgba;  // one buffer for the whole batch
+  for (TextureEntry& entry : entries)
+    if (entry.used && !entry.loaded) load_entry(entry, rgba);
+  return true;
+}
+
+void TextureStore::load_entry(TextureEntry& entry, std::vector<unsigned char>& rgba) {
+  const std::uint32_t start = platform::time_get_time();
+  entry.loaded = true;
+  const std::string extension = lower_case(extension_of(entry.file_name));
+  log.write_line("--------------------------------");
+
+  const int format = image_format_for(extension);
+  if (format < 0) {
+    const std::string text =
+        format_string("Neznámá přípona u souboru \"%s\", pripona : %s", entry.file_name.c_str(), extension.c_str());
+    log.write_line(text);
+    error_log.report(1, true, true, "Error - nejde nacist soubor", text);
+    return;
+  }
+
+  FIBITMAP* dib = FreeImage_Load(static_cast<FREE_IMAGE_FORMAT>(format), entry.file_name.c_str(), 0);
+  if (dib) dib = as_true_colour(dib);
+  if (!dib) {
+    error_log.report(1, true, true, "Error - nemuze najit soubor",
+                     format_string("Soubor %s nenalezen", entry.file_name.c_str()));
+    return;
+  }
+
+  const int width = static_cast<int>(FreeImage_GetWidth(dib));
+  const int height = static_cast<int>(FreeImage_GetHeight(dib));
+  const int pixel_step = width > 0 ? static_cast<int>(FreeImage_GetLine(dib)) / width : 0;
+  rgba.resize(static_cast<std::size_t>(width) * height * 4);
+  const ColorKey key{entry.key_r, entry.key_g, entry.key_b, entry.key_tolerance};
+  for (int y = 0; y < height; ++y)  // scanline 0 is the bottom row: the texture's first row
+    key_row_to_rgba(FreeImage_GetScanLine(dib, y), pixel_step, width, key,
+                    rgba.data() + static_cast<std::size_t>(y) * width * 4);
+
+  total_bytes += width * height * 4;
+  log.write_line(format_string("Image Name : %s", entry.file_name.c_str()));
+  log.write_line(format_string("Image Memory : %f kb", width * height * 4 * 0.001));
+
+  entry.gl_id = create_gl_texture(width, height, 32, rgba.data(), entry.filter);
+  log.write_line(format_string("Image Id : %d ", static_cast<int>(entry.gl_id)));
+
+  const float seconds = static_cast<float>((platform::time_get_time() - start) * 0.001);
+  log.write_line(format_string("Image loading : %fs ", seconds));
+  total_load_seconds += seconds;
+  FreeImage_Unload(dib);
+}
+
+GLuint TextureStore::create_gl_texture(int width, int height, int bpp, const unsigned char* rgba, int filter) {
+  GLuint name = 0;
+  glGenTextures(1, &name);
+  glBindTexture(GL_TEXTURE_2D, name);
+  const TextureFilters filters = texture_filters_for(filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filters.min_filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filters.mag_filter);
+
+  int target_width = nearest_power_of_two(width);
+  int target_height = nearest_power_of_two(height);
+  const bool scaled = target_width != 0 || target_height != 0;
+  std::vector<unsigned char> scaled_pixels;
+  const unsigned char* upload = rgba;
+  int upload_width = width;
+  int upload_height = height;
+  if (scaled) {
+    if (target_width == 0) target_width = width;
+    if (target_height == 0) target_height = height;
+    scaled_pixels.resize(static_cast<std::size_t>(target_width) * target_height * 4);
+    gluScaleImage(GL_RGBA, width, height, GL_UNSIGNED_BYTE, rgba, target_width, target_height, GL_UNSIGNED_BYTE,
+                  scaled_pixels.data());
+    upload = scaled_pixels.data();
+    upload_width = target_width;
+    upload_height = target_height;
+  }
+
+  if (filters.mipmaps)
+    gluBuild2DMipmaps(GL_TEXTURE_2D, 4, upload_width, upload_height, GL_RGBA, GL_UNSIGNED_BYTE, upload);
+  else
+    glTexImage2D(GL_TEXTURE_2D, 0, 4, upload_width, upload_height, 0, GL_RGBA, GL_UNSIGNED_BYTE, upload);
+
+  log.write_line(
+      format_string(" Width : %d \n Height : %d \n Bpp : %d \n Filter : %#x", width, height, bpp, filter));
+  if (scaled) log.write_line(format_string(" ScaleW : %d\n ScaleH : %d", target_width, target_height));
+  return name;
+}
+
+GLuint TextureStore::gl_id(int handle) {
+  if (handle < 0 || handle >= static_cast<int>(entries.size())) return 0;
+  return entries[handle].gl_id;
+}
+
+// A released entry's name may already belong to a newer texture, so it is
+// deleted only once.
+void TextureStore::delete_texture(int handle) {
+  if (handle < 0 || handle >= static_cast<int>(entries.size())) return;
+  TextureEntry& entry = entries[handle];
+  log.write_line(format_string("Delete texture s id : %d ", static_cast<int>(entry.gl_id)));
+  if (!entry.used) return;
+  entry.used = false;
+  glDeleteTextures(1, &entry.gl_id);
+}
+
+void TextureStore::delete_all() {
+  log.write_line(format_string(" !!! Delete All(%d) Texture !!! ", static_cast<int>(entries.size())));
+  for (TextureEntry& entry : entries)
+    if (entry.used && entry.gl_id != 0) glDeleteTextures(1, &entry.gl_id);
+  log.write_line(format_string(" Complet memory : %f kb", total_bytes * 0.001));
+  log.write_line(format_string("Complet time loading: %fs ", total_load_seconds));
+  entries.clear();
+  total_bytes = 0;
+  next_handle = 0;
+}
+
+bool TextureStore::save_screenshot(const std::string& file, int width, int height, int format) {
+  FIBITMAP* bitmap = FreeImage_Allocate(width, height, 24, 0, 0, 0);
+  if (!bitmap) {
+    error_log.report(5, false, false, file, "Nepodařilo se uložit ScreenShot.");
+    return false;
+  }
+  // Each read row is padded to the pack alignment (4 unless a caller changed it).
+  GLint alignment = 4;
+  glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
+  const int row_bytes = (width * 3 + alignment - 1) / alignment * alignment;
+  std::vector<unsigned char> pixels(static_cast<std::size_t>(row_bytes) * height);
+  glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+
+  const int step = static_cast<int>(FreeImage_GetLine(bitmap) / FreeImage_GetWidth(bitmap));
+  for (int y = 0; y < height; ++y) {  // read row 0 is the bottom of the screen, like scanline 0
+    const unsigned char* source = pixels.data() + static_cast<std::size_t>(y) * row_bytes;
+    unsigned char* target = FreeImage_GetScanLine(bitmap, y);
+    for (int x = 0; x < width; ++x, source += 3, target += step) {
+      target[FI_RGBA_RED] = source[0];
+      target[FI_RGBA_GREEN] = source[1];
+      target[FI_RGBA_BLUE] = source[2];
+    }
+  }
+  pixels.clear();
+
+  const ScreenshotFormat type = screenshot_format_for(format);
+  const bool saved =
+      FreeImage_Save(static_cast<FREE_IMAGE_FORMAT>(type.file_type), bitmap, file.c_str(), type.save_flags) != 0;
+  if (saved)
+    log.write_line(format_string("## Save image screenshot : %s ", file.c_str()));
+  else
+    error_log.report(5, false, false, file, "Nepodařilo se uložit ScreenShot.");
+  FreeImage_Unload(bitmap);
+  return saved;
+}
+
+void TextureStore::set_color_key(int r, int g, int b, unsigned char tolerance) {
+  key_r = r;
+  key_g = g;
+  key_b = b;
+  key_tolerance = tolerance;
+}
+
+std::string TextureStore::extension_of(const std::string& file) {
+  const std::size_t dot = file.rfind('.');
+  return dot == std::string::npos ? std::string() : file.substr(dot + 1);
+}

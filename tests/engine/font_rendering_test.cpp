@@ -1,0 +1,320 @@
+// The texture font (code page mapping, line layout, glyph textures, shared
+// glyph sets, the fatal report of a bad font file) and the 3D outline font
+// (its reveal schedule, the face it resolves to, the extruded outlines).
+#include <GL/gl.h>
+#include <SDL.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "engine/platform/outline_font_builder.h"
+#include "engine/render/outline_font.h"
+#include "engine/render/texture_font.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+const char* const kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr int kWidth = 320;
+constexpr int kHeight = 240;
+
+class FontGl : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!test_support::display_available()) GTEST_SKIP() << "no display";
+    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    window = SDL_CreateWindow("fonts", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    context = SDL_GL_CreateContext(window);
+    ASSERT_NE(context, nullptr) << SDL_GetError();
+    glViewport(0, 0, kWidth, kHeight);
+    clear();
+  }
+  void TearDown() override {
+    if (context) SDL_GL_DeleteContext(context);
+    if (window) SDL_DestroyWindow(window);
+    SDL_Quit();
+  }
+
+  static void clear() {
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glColor3f(1, 1, 1);
+  }
+
+  // Red channel of the whole window, row 0 at the top.
+  static std::vector<unsigned char> screen() {
+    glFinish();
+    std::vector<unsigned char> rgb(kWidth * kHeight * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, kWidth, kHeight, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+    std::vector<unsigned char> red(kWidth * kHeight);
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x) red[y * kWidth + x] = rgb[((kHeight - 1 - y) * kWidth + x) * 3];
+    return red;
+  }
+
+  // Ink rows and columns (from the top left) of what is on the screen.
+  struct Ink {
+    int top = -1, bottom = -1, left = -1, right = -1;
+    bool any() const { return top >= 0; }
+  };
+  static Ink ink_in(const std::vector<unsigned char>& red, int from_row = 0, int to_row = kHeight) {
+    Ink ink;
+    for (int y = from_row; y < to_row; ++y)
+      for (int x = 0; x < kWidth; ++x) {
+        if (red[y * kWidth + x] < 128) continue;
+        if (ink.top < 0) ink.top = y;
+        ink.bottom = y;
+        if (ink.left < 0 || x < ink.left) ink.left = x;
+        if (x > ink.right) ink.right = x;
+      }
+    return ink;
+  }
+
+  SDL_Window* window = nullptr;
+  SDL_GLContext context = nullptr;
+};
+
+using TextureFontGl = FontGl;
+using OutlineFontGl = FontGl;
+
+}  // namespace
+
+TEST(TextureFontRules, CodePage1250Mapping) {
+  const std::pair<unsigned char, std::uint16_t> letters[] = {
+      {0x8A, 0x160}, {0x8D, 0x164}, {0x8E, 0x17D}, {0x9A, 0x161}, {0x9D, 0x165}, {0x9E, 0x17E}, {0xC8, 0x10C},
+      {0xCC, 0x11A}, {0xCF, 0x10E}, {0xD2, 0x147}, {0xD8, 0x158}, {0xD9, 0x16E}, {0xE8, 0x10D}, {0xEC, 0x11B},
+      {0xEF, 0x10F}, {0xF2, 0x148}, {0xF8, 0x159}, {0xF9, 0x16F},
+      // bytes that code page 1250 shares with Latin-1 keep their value
+      {0xE1, 0xE1}, {0xC1, 0xC1}, {0xFD, 0xFD}, {'A', 'A'}, {0x00, 0x00}, {0xFF, 0xFF}, {0x80, 0x80}};
+  for (const auto& [byte, code_point] : letters) EXPECT_EQ(code_point, cp1250_code_point(byte)) << int(byte);
+  for (int byte = 0; byte < 256; ++byte) EXPECT_LT(cp1250_code_point(byte), FONT_GLYPH_COUNT) << byte;
+  const char czech[] = "řá";  // compiled as code page 1250
+  EXPECT_EQ(0x159, cp1250_code_point(static_cast<unsigned char>(czech[0])));
+}
+
+TEST(TextureFontRules, LinesSplitAtEachNewline) {
+  struct Case {
+    const char* text;
+    std::vector<std::size_t> lengths;
+  };
+  const Case cases[] = {{"", {0}}, {"abc", {3}}, {"a\nbc\n", {1, 2, 0}}, {"\n\n", {0, 0, 0}}, {nullptr, {0}}};
+  for (const Case& c : cases) {
+    const auto lines = split_code_point_lines(c.text);
+    ASSERT_EQ(c.lengths.size(), lines.size()) << (c.text ? c.text : "null");
+    for (std::size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(c.lengths[i], lines[i].size());
+  }
+}
+
+TEST_F(TextureFontGl, BaselinesAndLineSpacing) {
+  TextureFont font;
+  font.load(kFontFile, 16u);
+  font.print(10, 20, "Hrad : %d", 5);
+  EXPECT_EQ(1, font.line_count);
+  const Ink one = ink_in(screen());
+  ASSERT_TRUE(one.any());
+  EXPECT_NEAR(35, one.bottom, 1) << "baseline 36 pixels below the top";
+  EXPECT_GE(one.left, 10);
+  EXPECT_LE(one.left, 13);
+  EXPECT_GT(font.line_right[0], 20 + (one.right - one.left)) << "twice x plus the advance of the line";
+  EXPECT_LT(font.line_right[0], 20 + (one.right - one.left) + 12);
+
+  clear();
+  font.print(10, 20, "H\nH\nH");
+  EXPECT_EQ(3, font.line_count);
+  const std::vector<unsigned char> red = screen();
+  for (int line = 0; line < 3; ++line) {
+    const Ink ink = ink_in(red, 20 + 16 * line + 1, 20 + 16 * (line + 1) + 1);
+    ASSERT_TRUE(ink.any()) << line;
+    EXPECT_NEAR(35 + 16 * line, ink.bottom, 1) << line;
+  }
+  EXPECT_EQ(font.line_right[0], font.line_right[2]);
+  font.release();
+}
+
+TEST_F(TextureFontGl, CzechLettersUseTheirUnicodeGlyphs) {
+  TextureFont font;
+  font.load(std::string(kFontFile), 32);
+  struct Case {
+    const char* plain;
+    const char* accented;  // the same letter with a caron or ring (code page 1250 literal)
+  };
+  for (const Case& c : {Case{"R", "Ř"}, Case{"S", "Š"}, Case{"u", "ů"}, Case{"e", "ě"}}) {
+    clear();
+    font.print(40, 60, "%s", c.plain);
+    const Ink plain = ink_in(screen());
+    clear();
+    font.print(40, 60, "%s", c.accented);
+    const Ink accented = ink_in(screen());
+    ASSERT_TRUE(plain.any() && accented.any()) << c.plain;
+    EXPECT_LT(accented.top, plain.top - 3) << "the accent stands above " << c.plain;
+    EXPECT_NEAR(plain.bottom, accented.bottom, 1) << c.plain;
+    EXPECT_NEAR(plain.left, accented.left, 3) << c.plain;
+  }
+  font.release();
+}
+
+TEST_F(TextureFontGl, GlyphTexturesArePowersOfTwoAroundTheBitmap) {
+  TextureFont font;
+  font.load(kFontFile, 16u);
+  FT_Library library;
+  ASSERT_EQ(0, FT_Init_FreeType(&library));
+  FT_Face face;
+  ASSERT_EQ(0, FT_New_Face(library, kFontFile, 0, &face));
+  FT_Set_Char_Size(face, 16 * 64, 16 * 64, 92, 92);
+  for (unsigned c : {unsigned('H'), unsigned('l'), unsigned('W'), unsigned(' '), 0x159u}) {
+    ASSERT_EQ(0, FT_Load_Char(face, c, FT_LOAD_RENDER));
+    const int width = static_cast<int>(face->glyph->bitmap.width);
+    const int rows = static_cast<int>(face->glyph->bitmap.rows);
+    GLint texture_width = 0, texture_height = 0;
+    glBindTexture(GL_TEXTURE_2D, font.glyph_textures[c]);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &texture_width);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &texture_height);
+    EXPECT_GE(texture_width, std::max(width, 1)) << c;
+    EXPECT_LT(texture_width, std::max(2 * width, 2)) << c;
+    EXPECT_GE(texture_height, std::max(rows, 1)) << c;
+    EXPECT_LT(texture_height, std::max(2 * rows, 2)) << c;
+    EXPECT_EQ(0, texture_width & (texture_width - 1)) << c;
+    EXPECT_EQ(0, texture_height & (texture_height - 1)) << c;
+  }
+  FT_Done_Face(face);
+  FT_Done_FreeType(library);
+  font.release();
+}
+
+TEST_F(TextureFontGl, FontThatTookTheGlyphsPrintsTheSameAfterTheOtherIsGone) {
+  TextureFont* original = new TextureFont;
+  original->load(kFontFile, 20u);
+  original->print(5, 5, "Nová hra %d", 12);
+  const std::vector<unsigned char> before = screen();
+  TextureFont label;
+  label.take_glyphs(original->height, original->glyph_textures, original->list_base);
+  delete original;
+  clear();
+  label.print(5, 5, "Nová hra %d", 12);
+  EXPECT_TRUE(ink_in(before).any());
+  EXPECT_EQ(before, screen());
+  label.release();
+}
+
+TEST(TextureFontFatal, UnreadableFontFileEndsTheProgram) {
+  test_support::TempDir dir;
+  test_support::write_file(dir.file("bad.ttf"), "no font here");
+  for (const char* file : {"missing.ttf", "bad.ttf"}) {
+    const auto result = test_support::run_child(test_support::child_program("child_font"), {file}, dir.path(),
+                                                {{"DRAVIK_MESSAGE_BOX", "ok"}});
+    EXPECT_EQ(1, result.exit_status) << file << "\n" << result.output;
+    EXPECT_EQ(std::string::npos, result.output.find("not reached"));
+    EXPECT_NE(std::string::npos,
+              test_support::read_file(dir.file("cerr.txt"))
+                  .find(std::string("  6 :error konec(1) T :FT_New_Face failed (there is probably a problem with your "
+                                    "font file) L :") +
+                        file + "\n"))
+        << file;
+  }
+}
+
+// --- the outline font ---------------------------------------------------------
+
+TEST(OutlineFontReveal, OneCharacterShowsAtOnce) {
+  OutlineFont font;
+  const OutlineFont::RevealFrame first = font.next_reveal_frame(1);
+  EXPECT_EQ(1, first.visible);
+  EXPECT_EQ(0, font.step_delay) << "the animation is complete at once";
+  std::vector<int> z;
+  for (int frame = 0; frame < 20; ++frame) z.push_back(font.next_reveal_frame(1).newest_z);
+  EXPECT_EQ(-14, z.front()) << "it still flies in";
+  EXPECT_EQ(0, z.back()) << "and settles at z 0";
+}
+
+TEST(OutlineFontReveal, FourCharactersOneEverySixteenFrames) {
+  OutlineFont font;
+  std::vector<OutlineFont::RevealFrame> frames;
+  for (int frame = 0; frame < 200; ++frame) frames.push_back(font.next_reveal_frame(4));
+  const int expected_first_frame[] = {1, 17, 33, 49};  // 1-based frame where n + 1 characters show
+  for (int n = 0; n < 4; ++n) {
+    EXPECT_EQ(n + 1, frames[expected_first_frame[n] - 1].visible) << n;
+    if (n > 0) {
+      EXPECT_EQ(n, frames[expected_first_frame[n] - 2].visible) << n;
+    }
+  }
+  for (int i = 0; i < 16; ++i) EXPECT_EQ(-15 + i, frames[16 + i].newest_z) << "the second flies in from -15 to 0";
+  EXPECT_EQ(3, font.cycles) << "the animation stops after 3 steps";
+  EXPECT_EQ(0, font.step_delay);
+  EXPECT_EQ(4, frames.back().visible);
+  for (int i = 100; i < 200; ++i) EXPECT_EQ(0, frames[i].newest_z) << i;
+}
+
+TEST(OutlineFontReveal, NullTextChangesNothing) {
+  OutlineFont font;
+  font.draw(nullptr);
+  EXPECT_EQ(0, font.cycles);
+  EXPECT_EQ(0, font.frame_counter);
+  EXPECT_EQ(-15, font.z_offset);
+}
+
+TEST(OutlineFontFace, UnknownFaceFallsBackToABoldSansFace) {
+  platform::LogicalFont font;
+  font.weight = platform::FW_BOLD;
+  font.face = "Wingdings";
+  const std::string file = platform::resolve_font_file(font);
+  ASSERT_FALSE(file.empty());
+  FT_Library library;
+  ASSERT_EQ(0, FT_Init_FreeType(&library));
+  FT_Face face;
+  ASSERT_EQ(0, FT_New_Face(library, file.c_str(), 0, &face));
+  EXPECT_TRUE(face->style_flags & FT_STYLE_FLAG_BOLD) << file;
+  EXPECT_FALSE(face->style_flags & FT_STYLE_FLAG_ITALIC) << file;
+  EXPECT_NE(std::string::npos, std::string(face->family_name).find("Sans")) << face->family_name;
+  FT_Done_Face(face);
+  FT_Done_FreeType(library);
+
+  font.face = "DejaVu Serif";
+  font.weight = platform::FW_NORMAL;
+  EXPECT_EQ("DejaVu Serif", platform::font_family_of(platform::resolve_font_file(font))) << "a known face is kept";
+}
+
+TEST_F(OutlineFontGl, GlyphsAreFilledExtrudedAndAdvance) {
+  OutlineFont font;
+  font.create(nullptr);
+  ASSERT_NE(0u, font.list_base);
+  for (unsigned c : {unsigned('0'), unsigned(':'), unsigned('9'), 255u - 1}) EXPECT_TRUE(glIsList(font.list_base + c)) << c;
+
+  // Front view: one em spans the window's height.
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glOrtho(-0.2, 1.133, -0.2, 0.8, -5, 5);  // 320 x 240 pixels, square
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  glCallList(font.list_base + 'I');
+  GLfloat matrix[16];
+  glGetFloatv(GL_MODELVIEW_MATRIX, matrix);
+  EXPECT_GT(matrix[12], 0.2f) << "the list ends with the advance";
+  EXPECT_LT(matrix[12], 0.6f);
+  const Ink ink = ink_in(screen());
+  ASSERT_TRUE(ink.any());
+  EXPECT_GT(ink.bottom - ink.top, 120) << "a capital I is about 0.73 em tall";
+
+  // Side view (turned a quarter about y): z 0 .. -0.2 becomes x 0 .. -0.2, so
+  // the extruded glyph stands 0.2 em (48 pixels) wide, filled by its walls.
+  clear();
+  glLoadIdentity();
+  glRotatef(90, 0, 1, 0);
+  glCallList(font.list_base + '0');
+  const std::vector<unsigned char> side = screen();
+  const Ink edge_on = ink_in(side);
+  ASSERT_TRUE(edge_on.any());
+  EXPECT_NEAR(0, edge_on.left, 2);
+  EXPECT_NEAR(48, edge_on.right, 2);
+  const int middle_row = (edge_on.top + edge_on.bottom) / 2;
+  for (int x = 4; x < 44; ++x) EXPECT_GE(side[(edge_on.top + 2) * kWidth + x], 128) << "wall at the top, x " << x;
+  EXPECT_GE(side[middle_row * kWidth + 24], 128) << "the outer wall of the 0 faces the viewer";
+  font.texture = 0;
+}

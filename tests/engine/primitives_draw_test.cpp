@@ -1,0 +1,263 @@
+// The drawing primitives on a real context, read back as pixels: Quad2D's
+// orientation, outline and blending, Box3D's faces and texture repeat,
+// LineGraph's frame and points, BlankTexture, GlLight, and the system cursor's
+// display count.
+#include <GL/gl.h>
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/platform/system_cursor.h"
+#include "engine/render/blank_texture.h"
+#include "engine/render/box_3d.h"
+#include "engine/render/gl_light.h"
+#include "engine/render/line_graph.h"
+#include "engine/render/mouse_cursor.h"
+#include "engine/render/quad_2d.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+constexpr int kWidth = 160;
+constexpr int kHeight = 120;
+
+struct Rgb {
+  int r, g, b;
+};
+
+class PrimitivesGl : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!test_support::display_available()) GTEST_SKIP() << "no display";
+    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    window = SDL_CreateWindow("primitives", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    context = SDL_GL_CreateContext(window);
+    ASSERT_NE(context, nullptr) << SDL_GetError();
+    glViewport(0, 0, kWidth, kHeight);
+    clear(0, 0, 0);
+    glColor3f(1, 1, 1);
+  }
+  void TearDown() override {
+    if (context) SDL_GL_DeleteContext(context);
+    if (window) SDL_DestroyWindow(window);
+    SDL_Quit();
+  }
+
+  static void clear(float r, float g, float b) {
+    glClearColor(r, g, b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+  // The pixel at (x, y) counted from the top left.
+  static Rgb pixel(int x, int y) {
+    glFinish();
+    unsigned char c[3] = {};
+    glReadPixels(x, kHeight - 1 - y, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, c);
+    return {c[0], c[1], c[2]};
+  }
+  static bool any_ink() {
+    glFinish();
+    std::vector<unsigned char> rgb(kWidth * kHeight * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, kWidth, kHeight, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+    for (unsigned char c : rgb)
+      if (c > 64) return true;
+    return false;
+  }
+  // A nearest-filtered RGB texture of width x height texels, first row at the bottom.
+  static GLuint make_texture(int width, int height, const std::vector<unsigned char>& rgb) {
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, width, height, 0, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    return name;
+  }
+  // Looks at the box region -1 .. 1 in x and y along -z.
+  static void box_view() {
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(-1.333, 1.333, -1, 1, -10, 10);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+  }
+
+  SDL_Window* window = nullptr;
+  SDL_GLContext context = nullptr;
+};
+
+}  // namespace
+
+TEST_F(PrimitivesGl, QuadShowsATextureUprightAndLeavesTexturingOff) {
+  // First texture row (the picture's bottom) red, second blue.
+  const GLuint texture = make_texture(1, 2, {255, 0, 0, 0, 0, 255});
+  glEnable(GL_LIGHTING);
+  Quad2D quad(texture, 20, 10, 40, 60);
+  quad.draw();
+  const Rgb bottom = pixel(40, 65);
+  const Rgb top = pixel(40, 15);
+  EXPECT_EQ(255, bottom.r) << "the bottom row reads red at the bottom";
+  EXPECT_EQ(0, bottom.b);
+  EXPECT_EQ(255, top.b);
+  EXPECT_EQ(0, top.r);
+  EXPECT_EQ(0, pixel(15, 40).r) << "nothing left of the quad";
+  EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
+  EXPECT_FALSE(glIsEnabled(GL_ALPHA_TEST));
+  EXPECT_TRUE(glIsEnabled(GL_LIGHTING)) << "lighting comes back";
+  EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST)) << "end_2d turns depth testing on";
+}
+
+TEST_F(PrimitivesGl, UntexturedQuadAndOutline) {
+  glEnable(GL_TEXTURE_2D);
+  glColor3f(0, 1, 0);
+  Quad2D filled(10, 10, 30, 30);
+  filled.draw();
+  EXPECT_EQ(255, pixel(25, 25).g) << "a plain rectangle in the current colour";
+  EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
+
+  clear(0, 0, 0);
+  Quad2D frame(60, 20, 60, 60);
+  frame.primitive = GL_LINE_LOOP;
+  frame.draw();
+  EXPECT_EQ(0, pixel(90, 50).g) << "the inside stays empty";
+  // A line on a pixel boundary lights the pixel on one side of it.
+  EXPECT_EQ(255, std::max(pixel(59, 50).g, pixel(60, 50).g)) << "left edge";
+  EXPECT_EQ(255, std::max(pixel(90, 19).g, pixel(90, 20).g)) << "top edge";
+}
+
+TEST_F(PrimitivesGl, QuadBlending) {
+  struct Case {
+    bool blend;
+    bool keep_blend_func;
+    int expected_red;  // over a background of 128, drawn with red 64 at alpha 1
+  };
+  const Case cases[] = {
+      {false, false, 64},        // replaces
+      {true, false, 128 + 64},   // additive (src alpha, one)
+      {true, true, 128},         // the caller's (zero, one) keeps the background
+  };
+  for (const Case& c : cases) {
+    clear(128 / 255.0f, 0, 0);
+    glBlendFunc(GL_ZERO, GL_ONE);
+    glColor4ub(64, 0, 0, 255);
+    Quad2D quad(10, 10, 40, 40);
+    quad.blend = c.blend;
+    quad.keep_blend_func = c.keep_blend_func;
+    quad.draw();
+    EXPECT_NEAR(c.expected_red, pixel(30, 30).r, 2) << c.blend << c.keep_blend_func;
+    EXPECT_FALSE(glIsEnabled(GL_BLEND));
+  }
+}
+
+TEST_F(PrimitivesGl, BoxDrawsItsZFaceOrAllSix) {
+  struct Case {
+    bool all_faces;
+    bool seen_from_the_side;
+  };
+  for (const Case& c : {Case{false, false}, Case{true, false}, Case{false, true}, Case{true, true}}) {
+    clear(0, 0, 0);
+    box_view();
+    if (c.seen_from_the_side) glRotatef(90, 0, 1, 0);  // the z face is edge-on
+    Box3D box(0, -0.5f, -0.5f, 0.5f, 1.0f, 1.0f, -1.0f);
+    box.all_faces = c.all_faces;
+    box.draw();
+    EXPECT_TRUE(box.drawn);
+    const bool expected = c.all_faces || !c.seen_from_the_side;
+    EXPECT_EQ(expected, pixel(kWidth / 2 + 10, kHeight / 2 + 10).r == 255)
+        << "all_faces " << c.all_faces << " side " << c.seen_from_the_side;
+  }
+}
+
+TEST_F(PrimitivesGl, BoxRepeatsItsTexture) {
+  // Two texels: red on the left, blue on the right; the texture wraps.
+  const GLuint texture = make_texture(2, 1, {255, 0, 0, 0, 0, 255});
+  for (int repeat : {1, 3}) {
+    clear(0, 0, 0);
+    box_view();
+    Box3D box(texture, -1.0f, -0.5f, 0.0f, 2.0f, 1.0f, 0.0f);
+    box.texture_repeat = repeat;
+    box.draw();
+    int red_runs = 0;
+    bool in_red = false;
+    for (int x = 0; x < kWidth; ++x) {
+      const bool red = pixel(x, kHeight / 2).r == 255;
+      if (red && !in_red) ++red_runs;
+      in_red = red;
+    }
+    EXPECT_EQ(repeat, red_runs) << repeat;
+    EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
+  }
+}
+
+TEST_F(PrimitivesGl, LineGraphFrameAndPoints) {
+  const Vector2 points[] = {{0, 0}, {50, 40}, {100, 40}};
+  struct Case {
+    int point_count;
+    bool background;
+  };
+  for (const Case& c : {Case{3, true}, Case{1, true}, Case{3, false}}) {
+    clear(0, 0, 0);
+    LineGraph graph;
+    graph.points = points;
+    graph.x = 10;
+    graph.y = 10;
+    graph.width = 140;
+    graph.height = 100;  // inner rectangle 25 .. 135 by 25 .. 95
+    graph.point_count = c.point_count;
+    graph.background = c.background;
+    graph.r = 0;
+    graph.g = 0;
+    graph.b = 1;
+    graph.draw();
+    EXPECT_EQ(c.background ? 255 : 0, pixel(12, 12).r) << "background";
+    const Rgb frame_left = pixel(18, 60);
+    EXPECT_EQ(255, frame_left.g) << "frame 7 pixels left of the inner rectangle";
+    EXPECT_EQ(255, pixel(80, 102).g) << "frame 7 pixels below it";
+    // The middle of the first segment: (25 + 25, 95 - 20); of the second: (25 + 75, 95 - 40).
+    const bool lines = c.point_count > 1;
+    EXPECT_EQ(lines ? 255 : 0, pixel(50, 75).b) << c.point_count;
+    EXPECT_EQ(lines ? 255 : 0, pixel(100, 55).b) << c.point_count;
+    GLfloat width = 0;
+    glGetFloatv(GL_LINE_WIDTH, &width);
+    EXPECT_EQ(2.0f, width);
+    EXPECT_FALSE(glIsEnabled(GL_LIGHTING));
+  }
+}
+
+TEST_F(PrimitivesGl, BlankTextureAndLight) {
+  BlankTexture blank(64, 32.7f);
+  blank.create();
+  ASSERT_NE(0u, blank.texture);
+  GLint width = 0, height = 0;
+  glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+  glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
+  EXPECT_EQ(64, width);
+  EXPECT_EQ(32, height) << "the size is truncated";
+  std::vector<unsigned char> texels(64 * 32 * 4, 7);
+  glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+  EXPECT_EQ(std::vector<unsigned char>(64 * 32 * 4, 0), texels);
+  blank.update(640, 480);
+  EXPECT_FLOAT_EQ(0.8f, blank.factor);
+
+  GlLight light;
+  light.enable(GL_LIGHT1);
+  EXPECT_EQ(static_cast<GLenum>(GL_LIGHT1), light.light);
+  EXPECT_TRUE(glIsEnabled(GL_LIGHT1));
+}
+
+TEST(SystemCursor, ShowAndHideStepTheDisplayCountToTheAskedSide) {
+  const int start = platform::cursor_display_count();
+  MouseCursor::show_system_cursor(false);
+  EXPECT_EQ(std::min(start - 1, -1), platform::cursor_display_count());
+  MouseCursor::show_system_cursor(false);
+  EXPECT_LT(platform::cursor_display_count(), -1) << "hidden twice: the count stays negative";
+  MouseCursor::show_system_cursor(true);
+  EXPECT_EQ(1, platform::cursor_display_count());
+  EXPECT_EQ(2, platform::show_cursor(true));
+  EXPECT_EQ(1, platform::show_cursor(false));
+}

@@ -1,0 +1,462 @@
+// The texture store: its pure rules (power-of-two sizes, colour key, filter and
+// format tables), handles, loading into real GL textures, screenshots, its log,
+// and the fatal reports of files it cannot read (in a child process).
+#include <FreeImage.h>
+#include <GL/gl.h>
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <vector>
+
+#include "engine/render/texture_store.h"
+#include "tests/support/test_support.h"
+
+using test_support::TempDir;
+
+namespace {
+
+struct Rgb {
+  unsigned char r, g, b;
+};
+
+// Writes a 24-bit image; colour(x, y) with y counted from the top of the picture.
+void write_image(const std::string& path, int width, int height, const std::function<Rgb(int, int)>& colour,
+                 FREE_IMAGE_FORMAT format = FIF_BMP, int flags = 0) {
+  FIBITMAP* bitmap = FreeImage_Allocate(width, height, 24, 0, 0, 0);
+  for (int y = 0; y < height; ++y) {
+    BYTE* line = FreeImage_GetScanLine(bitmap, height - 1 - y);  // scanline 0 is the bottom row
+    for (int x = 0; x < width; ++x) {
+      const Rgb c = colour(x, y);
+      line[3 * x + FI_RGBA_RED] = c.r;
+      line[3 * x + FI_RGBA_GREEN] = c.g;
+      line[3 * x + FI_RGBA_BLUE] = c.b;
+    }
+  }
+  ASSERT_TRUE(FreeImage_Save(format, bitmap, path.c_str(), flags));
+  FreeImage_Unload(bitmap);
+}
+
+Rgb plain(int, int) { return {10, 20, 30}; }
+
+// The error log opened "cerr.txt" in the folder the program started in.
+const std::string start_folder = [] {
+  char buffer[4096] = "";
+  return std::string(getcwd(buffer, sizeof(buffer)) ? buffer : ".");
+}();
+
+class GlContext : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!test_support::display_available()) GTEST_SKIP() << "no display";
+    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    window = SDL_CreateWindow("textures", 0, 0, 1280, 1024, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    context = SDL_GL_CreateContext(window);
+    ASSERT_NE(context, nullptr) << SDL_GetError();
+  }
+  void TearDown() override {
+    if (context) SDL_GL_DeleteContext(context);
+    if (window) SDL_DestroyWindow(window);
+    SDL_Quit();
+  }
+
+  struct Texels {
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> rgba;
+    const unsigned char* at(int x, int row) const { return &rgba[(static_cast<std::size_t>(row) * width + x) * 4]; }
+  };
+  static Texels read_texture(GLuint name) {
+    Texels t;
+    glBindTexture(GL_TEXTURE_2D, name);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &t.width);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &t.height);
+    t.rgba.resize(static_cast<std::size_t>(t.width) * t.height * 4);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, t.rgba.data());
+    return t;
+  }
+
+  TempDir dir;
+  SDL_Window* window = nullptr;
+  SDL_GLContext context = nullptr;
+};
+
+using TextureStoreGl = GlContext;
+
+}  // namespace
+
+TEST(TextureStoreRules, NearestPowerOfTwo) {
+  const std::pair<int, int> cases[] = {{0, 0},   {1, 1},   {2, 0},     {3, 2},   {5, 4},    {6, 4},   {7, 8},
+                                       {256, 0}, {480, 512}, {640, 512}, {800, 1024}, {-4, 0}, {12, 8}, {1024, 0}};
+  for (const auto& [n, expected] : cases) EXPECT_EQ(expected, nearest_power_of_two(n)) << n;
+}
+
+TEST(TextureStoreRules, ColourKeyOverATwoPixelRow) {
+  // Source pixels are blue, green, red; the second one is near the green key.
+  const unsigned char source[] = {0, 255, 0, /* exact key */ 0, 250, 5 /* red 5, green 250 */};
+  struct Case {
+    unsigned char tolerance;
+    unsigned char second_alpha;
+  };
+  for (const Case& c : {Case{0, 255}, Case{10, 0}, Case{4, 255}, Case{5, 0}}) {
+    unsigned char rgba[8] = {};
+    key_row_to_rgba(source, 3, 2, ColorKey{0, 255, 0, c.tolerance}, rgba);
+    EXPECT_EQ(0, rgba[3]) << "the exact key is transparent at tolerance " << int(c.tolerance);
+    EXPECT_EQ(c.second_alpha, rgba[7]) << "tolerance " << int(c.tolerance);
+    const unsigned char expected_rgb[] = {0, 255, 0, 5, 250, 0};
+    EXPECT_EQ(0, std::memcmp(expected_rgb, rgba, 3));
+    EXPECT_EQ(0, std::memcmp(expected_rgb + 3, rgba + 4, 3)) << "red and blue swap into place";
+  }
+}
+
+TEST(TextureStoreRules, ColourKeyReadsAtThePixelStepAndIgnoresSourceAlpha) {
+  const unsigned char source[] = {255, 0, 255, 7, 1, 2, 3, 0};  // 32-bit: blue, green, red, alpha
+  unsigned char rgba[8] = {};
+  key_row_to_rgba(source, 4, 2, ColorKey{255, 0, 255, 0}, rgba);
+  const unsigned char expected[] = {255, 0, 255, 0, 3, 2, 1, 255};
+  EXPECT_EQ(0, std::memcmp(expected, rgba, 8));
+}
+
+TEST(TextureStoreRules, FilterTable) {
+  struct Case {
+    int filter;
+    GLint min_filter;
+    GLint mag_filter;
+    bool mipmaps;
+  };
+  const Case cases[] = {
+      {0, GL_NEAREST, GL_NEAREST, false},
+      {0x11, GL_NEAREST, GL_NEAREST, false},
+      {0x1100, GL_LINEAR, GL_LINEAR, false},
+      {0x1111, GL_LINEAR, GL_LINEAR, false},
+      {0x10100, GL_NEAREST_MIPMAP_NEAREST, GL_LINEAR, true},
+      {0x100000, GL_NEAREST, GL_NEAREST, false},
+      {0x101000, GL_LINEAR, GL_NEAREST, false},
+      {0x101100, GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR, true},
+      {0x111100, GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR, true},
+  };
+  for (const Case& c : cases) {
+    const TextureFilters f = texture_filters_for(c.filter);
+    EXPECT_EQ(c.min_filter, f.min_filter) << std::hex << c.filter;
+    EXPECT_EQ(c.mag_filter, f.mag_filter) << std::hex << c.filter;
+    EXPECT_EQ(c.mipmaps, f.mipmaps) << std::hex << c.filter;
+  }
+}
+
+TEST(TextureStoreRules, ImageAndScreenshotFormatTables) {
+  const std::pair<const char*, int> images[] = {{"bmp", FIF_BMP}, {"jpg", FIF_JPEG}, {"jpeg", FIF_JPEG},
+                                                {"tga", FIF_TARGA}, {"pcx", FIF_PCX}, {"gif", FIF_GIF},
+                                                {"ico", FIF_ICO}, {"png", -1}, {"", -1}, {"BMP", -1}};
+  for (const auto& [extension, format] : images) EXPECT_EQ(format, image_format_for(extension)) << extension;
+
+  struct Shot {
+    int format, type, flags;
+  };
+  const Shot shots[] = {{0, FIF_BMP, 0},       {1, FIF_BMP, 1},       {2, FIF_JPEG, 0x80},  {3, FIF_JPEG, 0x100},
+                        {4, FIF_JPEG, 0x200},  {5, FIF_JPEG, 0x400},  {6, FIF_JPEG, 0x800}, {7, FIF_JPEG, 0},
+                        {-1, FIF_JPEG, 0}};
+  for (const Shot& s : shots) {
+    EXPECT_EQ(s.type, screenshot_format_for(s.format).file_type) << s.format;
+    EXPECT_EQ(s.flags, screenshot_format_for(s.format).save_flags) << s.format;
+  }
+}
+
+TEST(TextureStoreHandles, RequestsSameNameCaseAndEmpty) {
+  TempDir dir;
+  TextureStore store;
+  EXPECT_EQ(0, store.add_texture("Data/Gfx/a.bmp", 0x1100, false));
+  store.key_r = 255;
+  store.key_tolerance = 9;
+  EXPECT_EQ(1, store.add_texture("Data/Gfx/b.bmp", 0x11, true));
+  EXPECT_EQ(0, store.add_texture("Data/Gfx/a.bmp", 0x11, false)) << "same name, same handle";
+  EXPECT_EQ(2, store.add_texture("Data/Gfx/A.bmp", 0x1100, false)) << "names are case-sensitive";
+  EXPECT_EQ(-1, store.add_texture("", 0x1100, false));
+  ASSERT_EQ(3u, store.get_entries().size());
+  EXPECT_EQ(3, store.get_next_handle());
+  const TextureEntry& first = store.get_entries()[0];
+  EXPECT_EQ(0x1100, first.filter) << "the earlier request keeps its filter";
+  EXPECT_EQ(0, first.key_r);
+  const TextureEntry& second = store.get_entries()[1];
+  EXPECT_EQ(255, second.key_r);
+  EXPECT_EQ(255, second.key_g);
+  EXPECT_EQ(9, second.key_tolerance);
+  EXPECT_TRUE(second.used);
+  EXPECT_FALSE(second.loaded);
+  for (int handle : {-1, 3, 100}) EXPECT_EQ(0u, store.gl_id(handle)) << handle;
+}
+
+TEST(TextureStoreHandles, LogsAreNumberedPerStore) {
+  TempDir dir;
+  const int before = texture_store_count;
+  TextureStore first;
+  TextureStore second;
+  EXPECT_EQ("GfxLog" + std::to_string(before) + ".txt", first.get_log().get_name());
+  EXPECT_EQ("GfxLog" + std::to_string(before + 1) + ".txt", second.get_log().get_name());
+  EXPECT_EQ(before + 2, texture_store_count);
+}
+
+TEST_F(TextureStoreGl, PicturesBecomePowerOfTwoTexturesWithTheBottomRowFirst) {
+  // Top row red, bottom row blue, the rest grey.
+  auto rows = [](int height) {
+    return [height](int, int y) { return y == 0 ? Rgb{255, 0, 0} : y == height - 1 ? Rgb{0, 0, 255} : Rgb{90, 90, 90}; };
+  };
+  write_image("wide.bmp", 640, 480, rows(480));
+  write_image("square.bmp", 256, 256, rows(256));
+  write_image("dot.bmp", 1, 1, plain);
+  TextureStore store;
+  const int wide = store.add_texture("wide.bmp", 0x11, false);
+  const int square = store.add_texture("square.bmp", 0x11, false);
+  const int dot = store.add_texture("dot.bmp", 0x11, false);
+  EXPECT_TRUE(store.load_all(false));
+
+  struct Case {
+    int handle, width, height;
+  };
+  for (const Case& c : {Case{wide, 512, 512}, Case{square, 256, 256}, Case{dot, 1, 1}}) {
+    ASSERT_NE(0u, store.gl_id(c.handle));
+    const Texels t = read_texture(store.gl_id(c.handle));
+    EXPECT_EQ(c.width, t.width) << c.handle;
+    EXPECT_EQ(c.height, t.height) << c.handle;
+    EXPECT_EQ(255, t.at(0, 0)[3]);
+  }
+  const Texels t = read_texture(store.gl_id(square));
+  EXPECT_EQ(0, t.at(5, 0)[0]) << "texture row 0 is the picture's bottom row (blue)";
+  EXPECT_EQ(255, t.at(5, 0)[2]);
+  EXPECT_EQ(255, t.at(5, 255)[0]) << "the last texture row is the top row (red)";
+  EXPECT_EQ((640 * 480 + 256 * 256 + 1) * 4, store.get_total_bytes()) << "measured before scaling";
+
+  const std::string log = test_support::read_file(dir.file("Data/Log/" + store.get_log().get_name()));
+  for (const char* line : {"--------------------------------\n", "Image Name : wide.bmp\n",
+                           "Image Memory : 1228.800000 kb\n", " Width : 640 \n Height : 480 \n Bpp : 32 \n Filter : 0x11\n",
+                           " ScaleW : 512\n ScaleH : 512\n", " ScaleW : 1\n ScaleH : 1\n", "Image loading : "})
+    EXPECT_NE(std::string::npos, log.find(line)) << line;
+  EXPECT_EQ(std::string::npos, log.find(" ScaleW : 256")) << "a power-of-two picture is not scaled";
+  EXPECT_NE(std::string::npos, log.find("Image Id : " + std::to_string(store.gl_id(wide)) + " \n"));
+}
+
+TEST_F(TextureStoreGl, ColourKeyMakesMatchingPixelsTransparent) {
+  write_image("keyed.bmp", 4, 4, [](int x, int) {
+    return x == 0 ? Rgb{0, 255, 0} : x == 1 ? Rgb{5, 250, 0} : x == 2 ? Rgb{255, 0, 255} : Rgb{1, 2, 3};
+  });
+  TextureStore store;
+  const int green_exact = store.add_texture("keyed.bmp", 0x11, false);
+  store.set_color_key(0, 255, 0, 10);
+  write_image("keyed2.bmp", 4, 4, [](int x, int) { return x == 1 ? Rgb{5, 250, 0} : Rgb{1, 2, 3}; });
+  const int green_loose = store.add_texture("keyed2.bmp", 0x11, false);
+  store.load_all(false);
+  const Texels exact = read_texture(store.gl_id(green_exact));
+  EXPECT_EQ(0, exact.at(0, 1)[3]);
+  EXPECT_EQ(255, exact.at(1, 1)[3]);
+  EXPECT_EQ(255, exact.at(2, 1)[3]);
+  EXPECT_EQ(255, exact.at(3, 1)[3]);
+  const Texels loose = read_texture(store.gl_id(green_loose));
+  EXPECT_EQ(0, loose.at(1, 2)[3]);
+  EXPECT_EQ(255, loose.at(0, 2)[3]);
+}
+
+TEST_F(TextureStoreGl, PalettedAndJpegFilesLoad) {
+  // An 8-bit paletted BMP: index 1 (red) on the top half, index 2 (blue) below.
+  FIBITMAP* paletted = FreeImage_Allocate(8, 8, 8, 0, 0, 0);
+  RGBQUAD* palette = FreeImage_GetPalette(paletted);
+  palette[1].rgbRed = 255;
+  palette[1].rgbGreen = palette[1].rgbBlue = 0;
+  palette[2].rgbBlue = 255;
+  palette[2].rgbRed = palette[2].rgbGreen = 0;
+  for (int y = 0; y < 8; ++y) std::memset(FreeImage_GetScanLine(paletted, y), y < 4 ? 2 : 1, 8);
+  ASSERT_TRUE(FreeImage_Save(FIF_BMP, paletted, "paletted.bmp", 0));
+  FreeImage_Unload(paletted);
+  write_image("X.JPG", 16, 16, [](int, int) { return Rgb{200, 40, 40}; }, FIF_JPEG, JPEG_QUALITYSUPERB);
+
+  TextureStore store;
+  const int bmp = store.add_texture("paletted.bmp", 0x11, false);
+  const int jpg = store.add_texture("X.JPG", 0x11, false);
+  store.load_all(false);
+  const Texels p = read_texture(store.gl_id(bmp));
+  ASSERT_EQ(8, p.width);
+  for (int x = 0; x < 8; ++x) {
+    EXPECT_EQ(0, p.at(x, 0)[0]) << x;
+    EXPECT_EQ(255, p.at(x, 0)[2]) << "bottom rows blue";
+    EXPECT_EQ(255, p.at(x, 7)[0]) << "top rows red";
+    EXPECT_EQ(0, p.at(x, 7)[2]);
+    EXPECT_EQ(255, p.at(x, 7)[3]);
+  }
+  const Texels j = read_texture(store.gl_id(jpg));
+  ASSERT_EQ(16, j.width);
+  EXPECT_NEAR(200, j.at(8, 8)[0], 6);
+  EXPECT_NEAR(40, j.at(8, 8)[1], 6);
+}
+
+TEST_F(TextureStoreGl, FilterFlagsReachTheTexture) {
+  write_image("f.bmp", 8, 8, plain);
+  const std::pair<int, std::pair<GLint, GLint>> cases[] = {
+      {0, {GL_NEAREST, GL_NEAREST}},
+      {0x1111, {GL_LINEAR, GL_LINEAR}},
+      {0x10100, {GL_NEAREST_MIPMAP_NEAREST, GL_LINEAR}},
+      {0x101100, {GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR}},
+  };
+  for (const auto& [filter, expected] : cases) {
+    TextureStore store;
+    store.add_texture("f.bmp", filter, false);
+    store.load_all(false);
+    glBindTexture(GL_TEXTURE_2D, store.gl_id(0));
+    GLint min_filter = 0, mag_filter = 0, level1_width = 0;
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &min_filter);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &mag_filter);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 1, GL_TEXTURE_WIDTH, &level1_width);
+    EXPECT_EQ(expected.first, min_filter) << std::hex << filter;
+    EXPECT_EQ(expected.second, mag_filter) << std::hex << filter;
+    EXPECT_EQ(texture_filters_for(filter).mipmaps ? 4 : 0, level1_width) << "mipmaps built " << std::hex << filter;
+  }
+}
+
+TEST_F(TextureStoreGl, DeleteAndRequestAgain) {
+  write_image("a.bmp", 4, 4, plain);
+  write_image("b.bmp", 4, 4, plain);
+  TextureStore store;
+  const int a = store.add_texture("a.bmp", 0x1100, false);
+  const int b = store.add_texture("b.bmp", 0x1100, false);
+  store.load_all(false);
+  const GLuint a_name = store.gl_id(a);
+  const GLuint b_name = store.gl_id(b);
+  store.delete_texture(a);
+  EXPECT_FALSE(glIsTexture(a_name));
+  EXPECT_EQ(a_name, store.gl_id(a)) << "a released handle keeps its old number";
+  store.delete_texture(-1);
+  store.delete_texture(2);
+
+  const int again = store.add_texture("a.bmp", 0x1100, false);
+  EXPECT_EQ(2, again) << "a released entry no longer matches";
+  store.load_all(false);
+  EXPECT_NE(0u, store.gl_id(again));
+  EXPECT_EQ(b_name, store.gl_id(b)) << "only the new entry was loaded";
+  const std::string log = test_support::read_file(dir.file("Data/Log/" + store.get_log().get_name()));
+  std::size_t names = 0;
+  for (std::size_t at = log.find("Image Name : a.bmp"); at != std::string::npos; at = log.find("Image Name : a.bmp", at + 1))
+    ++names;
+  EXPECT_EQ(2u, names);
+  EXPECT_NE(std::string::npos, log.find("Delete texture s id : " + std::to_string(a_name) + " \n"));
+
+  // The GL may hand the released name out again; deleting the old handle once
+  // more, or delete_all, must not take the newer texture with it.
+  const GLuint reused = store.gl_id(again);
+  store.delete_texture(a);
+  EXPECT_TRUE(glIsTexture(reused));
+  store.delete_all();
+  EXPECT_FALSE(glIsTexture(reused));
+  EXPECT_FALSE(glIsTexture(b_name));
+  EXPECT_EQ(0, store.add_texture("b.bmp", 0x1100, false)) << "handles start again at 0";
+  EXPECT_EQ(0, store.get_total_bytes());
+}
+
+TEST_F(TextureStoreGl, ForcedLoadEmptiesTheStoreAndDestructorLogsTheSummary) {
+  write_image("a.bmp", 4, 4, plain);
+  std::string log_name;
+  {
+    TextureStore store;
+    log_name = store.get_log().get_name();
+    store.add_texture("a.bmp", 0x1100, false);
+    store.load_all(false);
+    store.add_texture("a.bmp", 0x1100, false);
+    EXPECT_TRUE(store.load_all(true));
+    EXPECT_TRUE(store.get_entries().empty());
+    EXPECT_EQ(0, store.get_next_handle());
+  }
+  const std::vector<std::string> lines = test_support::read_lines(dir.file("Data/Log/" + log_name));
+  ASSERT_GE(lines.size(), 4u);
+  EXPECT_EQ(" !!! Delete All(0) Texture !!! ", lines[lines.size() - 4]);
+  EXPECT_EQ(" Complet memory : 0.000000 kb", lines[lines.size() - 3]);
+  EXPECT_EQ(0u, lines[lines.size() - 2].rfind("Complet time loading: ", 0));
+  EXPECT_EQ("end.", lines.back());
+  EXPECT_NE(std::find(lines.begin(), lines.end(), " !!! Delete All(1) Texture !!! "), lines.end());
+  EXPECT_NE(std::find(lines.begin(), lines.end(), " Complet memory : 0.064000 kb"), lines.end());
+}
+
+TEST_F(TextureStoreGl, ScreenshotOfOddWidthIsUprightAndComplete) {
+  const int width = 1279;
+  const int height = 1024;
+  glViewport(0, 0, 1280, 1024);
+  glClearColor(0, 0, 1, 1);  // blue everywhere ...
+  glClear(GL_COLOR_BUFFER_BIT);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(0, height - 10, 20, 10);  // ... red at the top left ...
+  glClearColor(1, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glScissor(width - 5, 0, 5, 5);  // ... green in the bottom-right corner of the shot
+  glClearColor(0, 1, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glDisable(GL_SCISSOR_TEST);
+  glFinish();
+
+  TextureStore store;
+  ASSERT_TRUE(store.save_screenshot("shot.bmp", width, height, 0));
+  FIBITMAP* shot = FreeImage_Load(FIF_BMP, "shot.bmp", 0);
+  ASSERT_NE(shot, nullptr);
+  EXPECT_EQ(static_cast<unsigned>(width), FreeImage_GetWidth(shot));
+  auto pixel = [&](int x, int y_from_top) {
+    RGBQUAD c;
+    FreeImage_GetPixelColor(shot, x, height - 1 - y_from_top, &c);
+    return Rgb{c.rgbRed, c.rgbGreen, c.rgbBlue};
+  };
+  EXPECT_EQ(255, pixel(3, 3).r) << "top left red";
+  EXPECT_EQ(0, pixel(3, 3).b);
+  EXPECT_EQ(255, pixel(width - 1, height - 1).g) << "last column, bottom row green";
+  EXPECT_EQ(255, pixel(width - 6, height - 1).b);
+  EXPECT_EQ(255, pixel(640, 512).b);
+  EXPECT_EQ(0, pixel(640, 512).r);
+  FreeImage_Unload(shot);
+  EXPECT_NE(std::string::npos, test_support::read_file(dir.file("Data/Log/" + store.get_log().get_name()))
+                                   .find("## Save image screenshot : shot.bmp \n"));
+
+  EXPECT_TRUE(store.save_screenshot("shot.jpg", 64, 48, 4));
+  FIBITMAP* jpeg = FreeImage_Load(FIF_JPEG, "shot.jpg", 0);
+  ASSERT_NE(jpeg, nullptr);
+  EXPECT_EQ(64u, FreeImage_GetWidth(jpeg));
+  FreeImage_Unload(jpeg);
+}
+
+TEST_F(TextureStoreGl, FailedScreenshotIsReportedAndGoesOn) {
+  TextureStore store;
+  EXPECT_FALSE(store.save_screenshot("no/such/folder/shot.bmp", 16, 16, 0));
+  EXPECT_NE(std::string::npos, test_support::read_file(start_folder + "/cerr.txt")
+                                   .find("  5 :error konec(0) T :Nepodařilo se uložit ScreenShot. L :no/such/folder/shot.bmp\n"));
+}
+
+namespace {
+
+struct FatalCase {
+  const char* file;
+  const char* content;  // written first unless null
+  const char* cerr_line;
+  const char* log_line;  // expected in GfxLog0.txt, or null
+};
+
+}  // namespace
+
+TEST(TextureStoreFatal, FilesThatCannotBeReadEndTheProgram) {
+  const FatalCase cases[] = {
+      {"x.png", "whatever", "  1 :error konec(1) T :Neznámá přípona u souboru \"x.png\", pripona : png L :Error - nejde nacist soubor\n",
+       "Neznámá přípona u souboru \"x.png\", pripona : png\n"},
+      {"Data/Gfx/none.bmp", nullptr, "  1 :error konec(1) T :Soubor Data/Gfx/none.bmp nenalezen L :Error - nemuze najit soubor\n",
+       nullptr},
+      {"broken.bmp", "not a picture at all",
+       "  1 :error konec(1) T :Soubor broken.bmp nenalezen L :Error - nemuze najit soubor\n", nullptr},
+      {"noext", "x", "  1 :error konec(1) T :Neznámá přípona u souboru \"noext\", pripona :  L :Error - nejde nacist soubor\n",
+       nullptr},
+  };
+  for (const FatalCase& c : cases) {
+    TempDir dir;
+    if (c.content) test_support::write_file(dir.file(c.file), c.content);
+    const auto result = test_support::run_child(test_support::child_program("child_texture_store"), {c.file},
+                                                dir.path(), {{"DRAVIK_MESSAGE_BOX", "ok"}});
+    EXPECT_EQ(1, result.exit_status) << c.file << "\n" << result.output;
+    EXPECT_EQ(std::string::npos, result.output.find("not reached")) << c.file;
+    EXPECT_NE(std::string::npos, test_support::read_file(dir.file("cerr.txt")).find(c.cerr_line)) << c.file;
+    if (c.log_line) {
+      EXPECT_NE(std::string::npos, test_support::read_file(dir.file("Data/Log/GfxLog0.txt")).find(c.log_line)) << c.file;
+    }
+  }
+}
