@@ -1,0 +1,226 @@
+// Data/Models: battlefields, castles and bonus crates in the engine's binary model format,
+// with their own textures (loaded with the magenta key, so none of them holds magenta).
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+#include "engine/model/model_writer.h"
+#include "tools/assetgen/art.h"
+#include "tools/assetgen/mesh_builder.h"
+#include "tools/assetgen/parts.h"
+#include "tools/assetgen/picture.h"
+#include "tools/assetgen/text_painter.h"
+
+namespace assetgen {
+
+namespace {
+
+const std::string TEX = "Models/Textury/";
+
+std::string texture_path(const std::string& name) { return "Data/" + TEX + name + ".bmp"; }
+
+void noise_texture(const Output& out, const std::string& name, Rgb a, Rgb b, uint32_t seed, double scale) {
+  save_solid(out, TEX + name + ".bmp", 256, 256, KEY_MAGENTA, [&](cairo_t*, Canvas& c) {
+    int period = static_cast<int>(256 / scale);
+    for (int y = 0; y < 256; ++y)
+      for (int x = 0; x < 256; ++x) c.set_pixel(x, y, mix(a, b, fractal_noise(x / scale, y / scale, period, period, seed, 5)));
+  });
+}
+
+void sky_texture(const Output& out, const std::string& name, Rgb top, Rgb horizon, uint32_t seed) {
+  save_solid(out, TEX + name + ".bmp", 512, 256, KEY_MAGENTA, [&](cairo_t* cr, Canvas& c) {
+    paint_vertical_gradient(cr, 0, 0, 512, 256, top, horizon);
+    for (int y = 0; y < 200; ++y)
+      for (int x = 0; x < 512; ++x) {
+        double n = fractal_noise(x / 64.0, y / 32.0, 8, 8, seed, 5);
+        double cloud = std::clamp((n - 0.55) * 4, 0.0, 1.0) * (1 - y / 200.0 * 0.5);
+        c.set_pixel(x, y, mix(c.pixel(x, y), mix(horizon, Rgb{250, 246, 240}, 0.6), cloud * 0.8));
+      }
+    Rng rng(seed);
+    draw_hills(cr, 512, 256, 40, shade(horizon, 0.45), rng);
+  });
+}
+
+void model_textures(const Output& out) {
+  noise_texture(out, "trava", Rgb{52, 92, 36}, Rgb{104, 140, 60}, 1, 32);
+  noise_texture(out, "bahno", Rgb{62, 58, 36}, Rgb{104, 110, 64}, 2, 32);
+  noise_texture(out, "skala", Rgb{44, 34, 30}, Rgb{110, 84, 66}, 3, 32);
+  noise_texture(out, "snih", Rgb{170, 176, 190}, Rgb{238, 240, 246}, 4, 32);
+  sky_texture(out, "nebe_den", Rgb{60, 110, 190}, Rgb{186, 210, 230}, 5);
+  sky_texture(out, "nebe_vecer", Rgb{50, 50, 110}, Rgb{230, 150, 100}, 6);
+  sky_texture(out, "nebe_ohen", Rgb{40, 14, 14}, Rgb{200, 80, 30}, 7);
+  save_solid(out, TEX + "hrad_kamen.bmp", 256, 256, KEY_MAGENTA, [](cairo_t* cr, Canvas& c) {
+    Rng rng(8);
+    for (int r = 0; r < 8; ++r)
+      for (int i = -1; i < 5; ++i) {
+        double x = i * 64 + (r % 2) * 32;
+        draw_panel(cr, x + 1, r * 32 + 1, 62, 30, mix(palette::STONE, Rgb{150, 138, 118}, rng.uniform()), palette::STONE_DARK, 3);
+      }
+    (void)c;
+  });
+  for (int side = 0; side < 2; ++side) {
+    Rgb team = team_colour(side);
+    std::string suffix = side == 0 ? "modra" : "cervena";
+    save_solid(out, TEX + "strecha_" + suffix + ".bmp", 128, 128, KEY_MAGENTA, [team](cairo_t* cr, Canvas&) {
+      for (int r = 0; r < 8; ++r)
+        for (int i = -1; i < 5; ++i)
+          draw_panel(cr, i * 32 + (r % 2) * 16, r * 16, 32, 17, shade(team, 0.8 + 0.05 * (r % 3)), shade(team, 0.5), 6);
+    });
+    save_solid(out, TEX + "prapor_" + suffix + ".bmp", 128, 128, KEY_MAGENTA, [team](cairo_t* cr, Canvas&) {
+      set_rgb(cr, team);
+      cairo_paint(cr);
+      set_rgb(cr, palette::GOLD);
+      cairo_rectangle(cr, 56, 16, 16, 96);
+      cairo_rectangle(cr, 24, 44, 80, 16);
+      cairo_fill(cr);
+    });
+  }
+  save_solid(out, TEX + "brana.bmp", 128, 128, KEY_MAGENTA, [](cairo_t* cr, Canvas&) {
+    set_rgb(cr, palette::WOOD_DARK);
+    cairo_paint(cr);
+    for (int i = 0; i < 6; ++i) {
+      set_rgb(cr, shade(palette::WOOD, 0.9 + 0.04 * (i % 3)));
+      cairo_rectangle(cr, 4 + i * 20.5, 4, 18, 120);
+      cairo_fill(cr);
+    }
+    set_rgb(cr, Rgb{60, 60, 66});
+    cairo_rectangle(cr, 0, 30, 128, 8);
+    cairo_rectangle(cr, 0, 90, 128, 8);
+    cairo_fill(cr);
+  });
+  const char* names[] = {"kamen", "zlato", "mana", "vyzkum"};
+  const char* glyphs[] = {"▲", "●", "◆", "✦"};
+  const Rgb colours[] = {{200, 196, 186}, {250, 200, 60}, {100, 160, 255}, {240, 240, 250}};
+  for (int i = 0; i < 4; ++i) {
+    save_solid(out, TEX + "truhla_" + names[i] + ".bmp", 128, 128, KEY_MAGENTA, [&, i](cairo_t* cr, Canvas&) {
+      draw_panel(cr, 0, 0, 128, 128, palette::WOOD, palette::WOOD_DARK, 4);
+      set_rgb(cr, palette::WOOD_DARK);
+      cairo_set_line_width(cr, 8);
+      cairo_move_to(cr, 8, 8); cairo_line_to(cr, 120, 120);
+      cairo_stroke(cr);
+      draw_panel(cr, 30, 30, 68, 68, Rgb{40, 30, 20}, palette::GOLD, 8);
+      select_face(cr, Face::SansBold, 44);
+      set_rgb(cr, colours[i]);
+      draw_text_centred(cr, glyphs[i], 64, 80);
+    });
+  }
+}
+
+ModelDescription::Object object_of(const MeshBuilder& m, int material) {
+  ModelDescription::Object o;
+  o.material = material;
+  o.vertices = m.vertices;
+  o.uvs = m.uvs;
+  o.normals = m.normals;
+  return o;
+}
+
+void save(const Output& out, const std::string& name, const ModelDescription& model, int version) {
+  if (!write_model_file(out.path("Models/" + name), model, version)) throw std::runtime_error("cannot write " + name);
+}
+
+// Battlefield: flat where the armies walk (x -9..9, world z -4.5..0.5, model z 5.5..10.5),
+// hills around, a sky wall far behind; levels with water or lava get basins below the plane.
+void level(const Output& out, int n) {
+  const bool liquid = n == 3 || n == 6 || n >= 10;
+  const bool volcanic = n >= 10;
+  const double depth = n == 3 ? 2.0 : n == 12 ? 3.0 : 1.0;
+  std::string ground = volcanic ? "skala" : (n == 6 || n == 9) ? "bahno" : (n == 8) ? "snih" : "trava";
+  std::string sky = volcanic ? "nebe_ohen" : (n % 3 == 2) ? "nebe_vecer" : "nebe_den";
+  ModelDescription m;
+  m.materials.push_back({"zeme", texture_path(ground)});
+  m.materials.push_back({"nebe", texture_path(sky)});
+  auto height = [&](float x, float z) -> float {
+    double strip = std::abs(z - 8.0);  // distance from the battle line (model z)
+    double flat = std::max(0.0, strip - 2.5);
+    double hill = fractal_noise((x + 64) / 9.0, (z + 64) / 9.0, 64, 64, 40 + n, 4);
+    double rise = std::min(1.0, flat / 6.0) * (0.5 + 1.6 * hill) + std::max(0.0, -static_cast<double>(z) - 20) * 0.25;
+    double edge = std::max(0.0, std::abs(static_cast<double>(x)) - 12.0) * 0.3;
+    double h = rise + edge * (strip > 2.5 ? 1 : 0);
+    if (liquid && strip > 3.0) {
+      // Basins in front of and behind the line, below the liquid plane.
+      double basin = std::min(1.0, (strip - 3.0) / 2.0) * (1.0 - std::min(1.0, std::max(0.0, std::abs(static_cast<double>(x)) - 14.0) / 4.0));
+      if (z < 30 && z > -25) h = h * (1 - basin) - (depth + 0.6) * basin;
+    }
+    return static_cast<float>(h);
+  };
+  MeshBuilder ground_mesh;
+  ground_mesh.height_field(-40, 40, -40, 20, 1.25f, 4.0f, height);
+  m.objects.push_back(object_of(ground_mesh, 0));
+  MeshBuilder sky_mesh;  // a curved backdrop, 80 to 85 units behind the battle line
+  const int segs = 16;
+  for (int i = 0; i < segs; ++i) {
+    float a0 = static_cast<float>(-M_PI / 2.2 + M_PI / 1.1 * i / segs), a1 = static_cast<float>(-M_PI / 2.2 + M_PI / 1.1 * (i + 1) / segs);
+    const float r = 78, cz = 2;
+    Vec3 p0{r * std::sin(a0), -4, cz - r * std::cos(a0)}, p1{r * std::sin(a1), -4, cz - r * std::cos(a1)};
+    float u0 = static_cast<float>(i) / segs * 2, u1 = static_cast<float>(i + 1) / segs * 2;
+    sky_mesh.triangle(p0, p1, {p1.x, 46, p1.z}, u0, 0, u1, 0, u1, 1);
+    sky_mesh.triangle(p0, {p1.x, 46, p1.z}, {p0.x, 46, p0.z}, u0, 0, u1, 1, u0, 1);
+  }
+  m.objects.push_back(object_of(sky_mesh, 1));
+  save(out, "level" + std::to_string(n) + ".qfo", m, 2);
+}
+
+// Castle in model units (divided by 3 when loaded): front towards +z, z extent symmetric.
+void castle(const Output& out, int side, int tier) {
+  std::string suffix = side == 0 ? "modra" : "cervena";
+  ModelDescription m;
+  m.materials.push_back({"kamen", texture_path("hrad_kamen")});
+  m.materials.push_back({"strecha", texture_path("strecha_" + suffix)});
+  m.materials.push_back({"brana", texture_path("brana")});
+  m.materials.push_back({"prapor", texture_path("prapor_" + suffix)});
+  const float wall_h = 4.5f + tier * 0.6f, tower_h = wall_h + 2.5f, half_z = 2.4f, half_x = 3.5f + tier * 0.4f;
+  MeshBuilder stone, roof, gate, flag;
+  stone.box({-half_x, 0, -half_z}, {half_x, wall_h, half_z}, 0.25f);
+  for (float x = -half_x + 0.3f; x < half_x - 0.3f; x += 0.9f)  // merlons along front and back
+    for (float z : {half_z - 0.3f, -half_z + 0.3f}) stone.box({x, wall_h, z - 0.25f}, {x + 0.5f, wall_h + 0.6f, z + 0.25f}, 0.25f);
+  for (float x : {-half_x, half_x})
+    for (float z : {-half_z, half_z}) {
+      stone.prism(x, z, 1.0f, 0, tower_h, 8, 0.25f, true);
+      roof.cone(x, z, 1.3f, tower_h, 2.2f, 8);
+    }
+  if (tier >= 2) {  // a keep in the middle
+    float keep_h = tower_h + 1.5f + tier * 0.5f;
+    stone.prism(0, 0, 1.5f, wall_h, keep_h, 8, 0.25f, true);
+    roof.cone(0, 0, 1.9f, keep_h, 3.0f, 8);
+    flag.quad({0.1f, keep_h + 3.0f, 0}, {1.9f, keep_h + 3.0f, 0}, {1.9f, keep_h + 4.2f, 0}, {0.1f, keep_h + 4.2f, 0});
+    flag.quad({1.9f, keep_h + 3.0f, 0}, {0.1f, keep_h + 3.0f, 0}, {0.1f, keep_h + 4.2f, 0}, {1.9f, keep_h + 4.2f, 0});
+  }
+  gate.quad({-0.9f, 0, half_z + 0.02f}, {0.9f, 0, half_z + 0.02f}, {0.9f, 2.4f, half_z + 0.02f}, {-0.9f, 2.4f, half_z + 0.02f});
+  float banner_top = wall_h - 0.4f;  // banners hang on the front wall
+  for (float x : {-1.9f, 1.9f})
+    flag.quad({x - 0.5f, banner_top - 2.0f, half_z + 0.03f}, {x + 0.5f, banner_top - 2.0f, half_z + 0.03f},
+              {x + 0.5f, banner_top, half_z + 0.03f}, {x - 0.5f, banner_top, half_z + 0.03f});
+  m.objects.push_back(object_of(stone, 0));
+  m.objects.push_back(object_of(roof, 1));
+  m.objects.push_back(object_of(gate, 2));
+  m.objects.push_back(object_of(flag, 3));
+  m.points.push_back({0, wall_h + 0.3f, 0, "POINT_OHEN"});
+  save(out, std::string(side == 0 ? "DHrad" : "ZHrad") + std::to_string(tier) + ".qfo", m, 3);
+}
+
+// Crates: 4 units high, origin at the bottom centre (divided by 4 when loaded).
+void crate(const Output& out, int n, const char* texture) {
+  ModelDescription m;
+  m.materials.push_back({"truhla", texture_path(std::string("truhla_") + texture)});
+  MeshBuilder box;
+  box.box({-2, 0, -2}, {2, 4, 2}, 0.25f, true);
+  m.objects.push_back(object_of(box, 0));
+  save(out, "bonus" + std::to_string(n) + ".qfo", m, 2);
+}
+
+}  // namespace
+
+void generate_models(const Context& context) {
+  model_textures(context.out);
+  for (int n = 1; n <= 12; ++n) level(context.out, n);
+  for (int tier = 1; tier <= 4; ++tier) {
+    castle(context.out, 0, tier);
+    castle(context.out, 1, tier);
+  }
+  const char* crates[] = {"kamen", "zlato", "mana", "vyzkum"};
+  for (int i = 0; i < 4; ++i) crate(context.out, i + 2, crates[i]);
+}
+
+}  // namespace assetgen
