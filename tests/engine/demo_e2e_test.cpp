@@ -31,7 +31,7 @@ std::string command_output(const std::string& command) {
 
 std::string find_window(const std::string& name, int tries) {
   for (int i = 0; i < tries; ++i) {
-    std::string id = command_output("xdotool search --name '" + name + "' 2>/dev/null | head -1");
+    std::string id = command_output("xdotool search --onlyvisible --name '" + name + "' 2>/dev/null | head -1");
     if (!id.empty()) return id.substr(0, id.find('\n'));
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
@@ -82,7 +82,7 @@ TEST_F(DemoTest, OpensWithTheConfiguredClientSizeDrawsAndClosesOnEscape) {
       command_output("import -window " + id + " -crop 1x1+5+5 -depth 8 txt:- 2>/dev/null | tail -1");
   EXPECT_NE(std::string::npos, pixel.find("#00FFFF")) << pixel;
 
-  command_output("xdotool windowfocus --sync " + id + " key Escape 2>&1");
+  command_output("timeout 5 xdotool windowfocus --sync " + id + " key Escape 2>&1");
   EXPECT_EQ(0, wait_for_exit(pid, 10));
   const auto lines = test_support::read_lines(dir.file("cerr.txt"));
   ASSERT_EQ(4u, lines.size());
