@@ -8,7 +8,6 @@
 #include "engine/core/config_file.h"
 #include "engine/core/error_log.h"
 #include "engine/core/log_file.h"
-// @globals-includes (engine headers whose objects are defined below)
 #include "engine/core/vector.h"
 #include "engine/debug/debug_text_list.h"
 #include "engine/render/gl_extensions.h"
@@ -18,7 +17,6 @@
 const char* const config_temp_file = "configtemp.txt";
 ConfigFile engine_config ENGINE_STATIC("eng_config.cfi");
 
-// @globals-early (the extension log, zero_vector3 and debug_text_list go here, in that order)
 ExtensionLog ext_log ENGINE_STATIC("ExtLog.txt");
 const Vector3 zero_vector3 ENGINE_STATIC(0.0f, 0.0f, 0.0f);
 DebugTextList debug_text_list ENGINE_STATIC;

@@ -64,3 +64,19 @@ TEST(ErrorLog, FatalReportWhileExitingDoesNotExitAgain) {
             read_file(dir.file("cerr.txt")));
   EXPECT_NE(std::string::npos, result.output.find("[message box] SHUTDOWN ERROR"));
 }
+
+TEST(EngineStatics, ComeBeforeTheProgramsOwnAndGoAfterThem) {
+  TempDir dir;
+  const auto result = run_child(child_program("child_static_order"), {}, dir.path());
+  EXPECT_EQ(0, result.exit_status);
+  EXPECT_EQ(kSeparator + "START\n" + "  9 :error konec(0) T :built after the error log L :order\n" +
+                "  9 :error konec(0) T :destroyed before the error log L :order\n" + "END\n" + kSeparator,
+            read_file(dir.file("cerr.txt")));
+  EXPECT_EQ(
+      "Start log file(Olvo Dravik) name : EngineLog.log ...OK\n\n"
+      "later static built\nlater static destroyed\nend.\n",
+      read_file(dir.file("Data/Log/EngineLog.log")));
+  const std::string ext = read_file(dir.file("Data/Log/ExtLog.txt"));
+  EXPECT_EQ(0u, ext.find("Start log file(Olvo Dravik) name : ExtLog.txt ...OK\n"));
+  EXPECT_EQ("end.\n", ext.substr(ext.size() - 5));
+}
