@@ -1,8 +1,15 @@
 // The message log: line positions, the eight-line limit, fading and removal.
+#include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
+#include "engine/render/texture_font.h"
 #include "game/game_globals.h"
 #include "game/message_log.h"
+#include "tests/support/gl_test_context.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
@@ -82,6 +89,87 @@ TEST_F(MessageLogTest, ClearEmptiesTheLog) {
   message_log.add("x", 1, 1, 1);
   message_log.clear();
   EXPECT_TRUE(message_log.lines.empty());
+}
+
+}  // namespace
+
+// The log drawn with a real font: each line's ink stands in its own 16-pixel
+// row above the anchor, in the line's colour scaled by its alpha.
+namespace {
+
+constexpr int kGlWidth = 128;
+constexpr int kGlHeight = 224;
+
+struct LineInk {
+  int rows = 0;  // rows of the band that hold any ink
+  int left = kGlWidth;
+  int max_r = 0, max_g = 0, max_b = 0;
+};
+
+LineInk ink_between(const std::vector<unsigned char>& rgb, int from_row, int to_row) {
+  LineInk ink;
+  for (int y = from_row; y < to_row; ++y) {
+    bool row_has_ink = false;
+    for (int x = 0; x < kGlWidth; ++x) {
+      const unsigned char* p = &rgb[(static_cast<std::size_t>(y) * kGlWidth + x) * 3];
+      if (std::max({p[0], p[1], p[2]}) < 40) continue;
+      row_has_ink = true;
+      ink.left = std::min(ink.left, x);
+      ink.max_r = std::max<int>(ink.max_r, p[0]);
+      ink.max_g = std::max<int>(ink.max_g, p[1]);
+      ink.max_b = std::max<int>(ink.max_b, p[2]);
+    }
+    if (row_has_ink) ++ink.rows;
+  }
+  return ink;
+}
+
+TEST(MessageLogGl, LinesStandInTheirRowsInTheirColours) {
+  if (!test_support::display_available()) GTEST_SKIP() << "no display";
+  test_support::GlTestContext gl(kGlWidth, kGlHeight);
+  ASSERT_TRUE(gl.ok());
+  glViewport(0, 0, kGlWidth, kGlHeight);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  TextureFont font;
+  font.load("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 16u);
+
+  frame_timer.fps = 60.0;
+  message_log.clear();
+  message_log.anchor = Vector2(10.0f, 200.0f);
+  message_log.add("HHH", 0, 1, 0);
+  message_log.add("HHH", 1, 0, 0);
+  message_log.add("HHH", 0, 0, 1);
+  message_log.lines[1].alpha = 0.5f;
+  message_log.draw(&font);
+  EXPECT_FALSE(glIsEnabled(GL_BLEND)) << "blending is switched off after each line";
+  const std::vector<unsigned char> rgb = gl.read_rgb();
+
+  struct Expected {
+    int top;  // first row of the line, from the window's top
+    int r_min, r_max, g_min, g_max, b_min, b_max;
+  };
+  const Expected lines[] = {
+      {152, 0, 39, 200, 255, 0, 39},   // green at full alpha
+      {168, 100, 160, 0, 39, 0, 39},   // red at half alpha
+      {184, 0, 39, 0, 39, 200, 255},   // blue
+  };
+  for (const Expected& e : lines) {
+    SCOPED_TRACE(e.top);
+    const LineInk ink = ink_between(rgb, e.top, e.top + 16);
+    EXPECT_GT(ink.rows, 8);
+    EXPECT_GE(ink.left, 10);
+    EXPECT_LE(ink.left, 13);
+    EXPECT_GE(ink.max_r, e.r_min);
+    EXPECT_LE(ink.max_r, e.r_max);
+    EXPECT_GE(ink.max_g, e.g_min);
+    EXPECT_LE(ink.max_g, e.g_max);
+    EXPECT_GE(ink.max_b, e.b_min);
+    EXPECT_LE(ink.max_b, e.b_max);
+  }
+  EXPECT_EQ(0, ink_between(rgb, 0, 152).rows) << "nothing above the oldest line";
+  EXPECT_EQ(0, ink_between(rgb, 200, kGlHeight).rows) << "nothing below the anchor";
+  font.release();
 }
 
 }  // namespace
