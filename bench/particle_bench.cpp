@@ -53,10 +53,11 @@ class BenchContext {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     ok = true;
   }
+  // SDL stays initialised: shutting it down unloads the GL driver, whose
+  // memory the leak checker then cannot account for.
   ~BenchContext() {
     if (context) SDL_GL_DeleteContext(context);
     if (window) SDL_DestroyWindow(window);
-    SDL_Quit();
   }
 
   SDL_Window* window = nullptr;

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
-#include <SDL.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -15,6 +14,7 @@
 #include "engine/platform/clock.h"
 #include "engine/platform/message_box.h"
 #include "engine/video/avi_player.h"
+#include "tests/support/gl_test_context.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -153,26 +153,6 @@ TEST_F(AviDecoding, DecoderScalesToTheRequestedSize) {
 
 namespace {
 
-class GlContext {
- public:
-  GlContext() {
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) return;
-    window = SDL_CreateWindow("video", 0, 0, 32, 32, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    if (window) context = SDL_GL_CreateContext(window);
-    if (context) SDL_GL_MakeCurrent(window, context);
-  }
-  ~GlContext() {
-    if (context) SDL_GL_DeleteContext(context);
-    if (window) SDL_DestroyWindow(window);
-    // No SDL_Quit: unloading the GL driver would hide its allocations from the leak checker.
-  }
-  bool ok() const { return context != nullptr; }
-
- private:
-  SDL_Window* window = nullptr;
-  SDL_GLContext context = nullptr;
-};
-
 std::uint32_t fake_now = 0;
 
 // The texture's rows, bottom row first, in RGB.
@@ -190,7 +170,7 @@ class AviPlayback : public AviDecoding {
     AviDecoding::SetUp();
     if (IsSkipped()) return;
     if (!test_support::display_available()) GTEST_SKIP() << "no display";
-    gl = std::make_unique<GlContext>();
+    gl = std::make_unique<test_support::GlTestContext>(32, 32);
     if (!gl->ok()) GTEST_SKIP() << "no GL context";
     setenv("DRAVIK_MESSAGE_BOX", "ok", 1);
     AviPlayer::reset_shared_clock();
@@ -198,7 +178,7 @@ class AviPlayback : public AviDecoding {
     platform::set_test_millisecond_clock([] { return fake_now; });
   }
   void TearDown() override { platform::set_test_millisecond_clock({}); }
-  std::unique_ptr<GlContext> gl;
+  std::unique_ptr<test_support::GlTestContext> gl;
 };
 
 }  // namespace

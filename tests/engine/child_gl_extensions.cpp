@@ -2,12 +2,13 @@
 // OpenGL window, and prints what it found for the test to compare with
 // "ExtLog.txt". Argument "nocontext" calls init_glew with no current context.
 #include <GL/glew.h>
-#include <SDL.h>
 
 #include <cstdio>
 #include <cstring>
 
 #include "engine/render/gl_extensions.h"
+// Child programs link only the engine, so the shared test context is compiled in here.
+#include "tests/support/gl_test_context.h"
 
 int main(int argc, char** argv) {
   const bool with_context = !(argc > 1 && std::strcmp(argv[1], "nocontext") == 0);
@@ -16,11 +17,9 @@ int main(int argc, char** argv) {
     std::printf("init returned\n");
     return 0;
   }
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) return 2;
-  SDL_Window* window = SDL_CreateWindow("ext", 0, 0, 64, 64, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-  if (!window) return 3;
-  SDL_GLContext context = SDL_GL_CreateContext(window);
-  if (!context) return 4;
+  const test_support::GlTestContext gl(64, 64);
+  if (!gl.window()) return 3;
+  if (!gl.ok()) return 4;
 
   init_glew();
   GLuint texture = 0;
@@ -46,8 +45,5 @@ int main(int argc, char** argv) {
   }
   std::printf("swap control %d\n", is_extension_supported("WGL_EXT_swap_control") ? 1 : 0);
   std::printf("gl error %d\n", static_cast<int>(glGetError()));
-
-  SDL_GL_DeleteContext(context);
-  SDL_DestroyWindow(window);
   return 0;  // the GL driver stays loaded, so the leak checker can name its allocations
 }

@@ -2,7 +2,6 @@
 // glyph sets, the fatal report of a bad font file) and the 3D outline font
 // (its reveal schedule, the face it resolves to, the extruded outlines).
 #include <GL/gl.h>
-#include <SDL.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include <gtest/gtest.h>
@@ -15,6 +14,7 @@
 #include "engine/platform/outline_font_builder.h"
 #include "engine/render/outline_font.h"
 #include "engine/render/texture_font.h"
+#include "tests/support/gl_test.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -23,23 +23,14 @@ const char* const kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr int kWidth = 320;
 constexpr int kHeight = 240;
 
-class FontGl : public ::testing::Test {
+class FontGl : public test_support::GlTest {
  protected:
+  FontGl() : GlTest(kWidth, kHeight) {}
   void SetUp() override {
-    if (!test_support::display_available()) GTEST_SKIP() << "no display";
-    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    window = SDL_CreateWindow("fonts", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    ASSERT_NE(window, nullptr) << SDL_GetError();
-    context = SDL_GL_CreateContext(window);
-    ASSERT_NE(context, nullptr) << SDL_GetError();
+    GlTest::SetUp();
+    if (!ready()) return;
     glViewport(0, 0, kWidth, kHeight);
     clear();
-  }
-  void TearDown() override {
-    if (context) SDL_GL_DeleteContext(context);
-    if (window) SDL_DestroyWindow(window);
-    SDL_Quit();
   }
 
   static void clear() {
@@ -49,14 +40,10 @@ class FontGl : public ::testing::Test {
   }
 
   // Red channel of the whole window, row 0 at the top.
-  static std::vector<unsigned char> screen() {
-    glFinish();
-    std::vector<unsigned char> rgb(kWidth * kHeight * 3);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, kWidth, kHeight, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+  std::vector<unsigned char> screen() const {
+    const std::vector<unsigned char> rgb = gl->read_rgb();
     std::vector<unsigned char> red(kWidth * kHeight);
-    for (int y = 0; y < kHeight; ++y)
-      for (int x = 0; x < kWidth; ++x) red[y * kWidth + x] = rgb[((kHeight - 1 - y) * kWidth + x) * 3];
+    for (std::size_t i = 0; i < red.size(); ++i) red[i] = rgb[i * 3];
     return red;
   }
 
@@ -77,9 +64,6 @@ class FontGl : public ::testing::Test {
       }
     return ink;
   }
-
-  SDL_Window* window = nullptr;
-  SDL_GLContext context = nullptr;
 };
 
 using TextureFontGl = FontGl;

@@ -2,37 +2,17 @@
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
-#include <SDL.h>
 
+#include <memory>
 #include <vector>
 
 #include "engine/model/model.h"
+#include "tests/support/gl_test_context.h"
 #include "tests/support/test_support.h"
 
 namespace {
 
 constexpr int SIZE = 32;
-
-// A hidden window with a current compatibility context, for the test's life.
-class GlContext {
- public:
-  GlContext() {
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) return;
-    window = SDL_CreateWindow("model", 0, 0, SIZE, SIZE, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    if (window) context = SDL_GL_CreateContext(window);
-    if (context) SDL_GL_MakeCurrent(window, context);
-  }
-  ~GlContext() {
-    if (context) SDL_GL_DeleteContext(context);
-    if (window) SDL_DestroyWindow(window);
-    // No SDL_Quit: unloading the GL driver would hide its allocations from the leak checker.
-  }
-  bool ok() const { return context != nullptr; }
-
- private:
-  SDL_Window* window = nullptr;
-  SDL_GLContext context = nullptr;
-};
 
 GLuint solid_texture(unsigned char r, unsigned char g, unsigned char b) {
   const unsigned char pixel[4] = {r, g, b, 255};
@@ -57,17 +37,11 @@ MeshObject covering_triangle(int material) {
   return o;
 }
 
-std::vector<unsigned char> centre_pixel() {
-  std::vector<unsigned char> rgb(3);
-  glReadPixels(SIZE / 2, SIZE / 2, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
-  return rgb;
-}
-
 class ModelDraw : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!test_support::display_available()) GTEST_SKIP() << "no display";
-    gl = std::make_unique<GlContext>();
+    gl = std::make_unique<test_support::GlTestContext>(SIZE, SIZE);
     if (!gl->ok()) GTEST_SKIP() << "no GL context";
     glViewport(0, 0, SIZE, SIZE);
     glClearColor(0, 0, 0, 1);
@@ -75,7 +49,11 @@ class ModelDraw : public ::testing::Test {
     red = solid_texture(255, 0, 0);
     green = solid_texture(0, 255, 0);
   }
-  std::unique_ptr<GlContext> gl;
+  std::vector<unsigned char> centre_pixel() const {
+    const test_support::Rgb c = gl->read_pixel(SIZE / 2, SIZE / 2);
+    return {static_cast<unsigned char>(c.r), static_cast<unsigned char>(c.g), static_cast<unsigned char>(c.b)};
+  }
+  std::unique_ptr<test_support::GlTestContext> gl;
   GLuint red = 0;
   GLuint green = 0;
 };

@@ -2,10 +2,10 @@
 // and both matrices, the depth test and the matrix mode restored afterwards.
 #include <GL/gl.h>
 #include <GL/glu.h>
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include "engine/core/overlay_2d.h"
+#include "tests/support/gl_test.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -13,23 +13,9 @@ namespace {
 constexpr int kWidth = 160;
 constexpr int kHeight = 120;
 
-class Overlay2dTest : public ::testing::Test {
+class Overlay2dTest : public test_support::GlTest {
  protected:
-  void SetUp() override {
-    if (!test_support::display_available()) GTEST_SKIP() << "no display";
-    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    window = SDL_CreateWindow("overlay", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    ASSERT_NE(window, nullptr) << SDL_GetError();
-    context = SDL_GL_CreateContext(window);
-    ASSERT_NE(context, nullptr) << SDL_GetError();
-  }
-  void TearDown() override {
-    if (context) SDL_GL_DeleteContext(context);
-    if (window) SDL_DestroyWindow(window);
-    // No SDL_Quit: unloading the GL driver would hide its own allocations
-    // from the leak checker's suppressions.
-  }
+  Overlay2dTest() : GlTest(kWidth, kHeight) {}
 
   static void read_matrix(GLenum which, GLdouble* m) { glGetDoublev(which, m); }
   static GLint matrix_mode() {
@@ -37,9 +23,6 @@ class Overlay2dTest : public ::testing::Test {
     glGetIntegerv(GL_MATRIX_MODE, &mode);
     return mode;
   }
-
-  SDL_Window* window = nullptr;
-  SDL_GLContext context = nullptr;
 };
 
 TEST_F(Overlay2dTest, SetsAPixelProjectionWithTheOriginAtTheTopLeft) {
@@ -66,12 +49,8 @@ TEST_F(Overlay2dTest, SetsAPixelProjectionWithTheOriginAtTheTopLeft) {
   end_2d();
   glFinish();
 
-  GLubyte top_left[3] = {0, 0, 0};
-  GLubyte bottom_left[3] = {255, 255, 255};
-  glReadPixels(2, kHeight - 3, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, top_left);  // GL rows count from the bottom
-  glReadPixels(2, 2, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, bottom_left);
-  EXPECT_EQ(top_left[0], 255);
-  EXPECT_EQ(bottom_left[0], 0);
+  EXPECT_EQ(gl->read_pixel(2, 2).r, 255);           // top left
+  EXPECT_EQ(gl->read_pixel(2, kHeight - 3).r, 0);  // bottom left
 }
 
 TEST_F(Overlay2dTest, ProjectionFollowsTheViewportOrigin) {

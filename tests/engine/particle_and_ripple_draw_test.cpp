@@ -3,14 +3,16 @@
 // from birth to death, the blend and alpha-test settings, the GL state left
 // behind; the ripple square on the ground, blue and additive.
 #include <GL/gl.h>
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/effects/particle_emitter.h"
 #include "engine/effects/ripple_list.h"
+#include "tests/support/gl_test_context.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -19,29 +21,23 @@ constexpr int kWidth = 160;
 constexpr int kHeight = 120;
 constexpr float kUnit = 40.0f;  // pixels per world unit in the test projection
 
-struct Rgb {
-  int r, g, b;
-};
+using test_support::Rgb;
 
 bool near(const Rgb& got, const Rgb& want, int tolerance = 2) {
   return std::abs(got.r - want.r) <= tolerance && std::abs(got.g - want.g) <= tolerance &&
          std::abs(got.b - want.b) <= tolerance;
 }
 
-std::ostream& operator<<(std::ostream& out, const Rgb& c) {
-  return out << "(" << c.r << ", " << c.g << ", " << c.b << ")";
+std::string show(const Rgb& c) {
+  return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
 }
 
 class EffectsGl : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!test_support::display_available()) GTEST_SKIP() << "no display";
-    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    window = SDL_CreateWindow("effects", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    ASSERT_NE(window, nullptr) << SDL_GetError();
-    context = SDL_GL_CreateContext(window);
-    ASSERT_NE(context, nullptr) << SDL_GetError();
+    gl = std::make_unique<test_support::GlTestContext>(kWidth, kHeight);
+    ASSERT_TRUE(gl->ok()) << "no GL context";
     glViewport(0, 0, kWidth, kHeight);
     // World x 0..4 and y 0..3 fill the window: 40 pixels per unit.
     glMatrixMode(GL_PROJECTION);
@@ -52,10 +48,8 @@ class EffectsGl : public ::testing::Test {
     clear(0, 0, 0);
   }
   void TearDown() override {
-    for (GLuint name : textures) glDeleteTextures(1, &name);
-    if (context) SDL_GL_DeleteContext(context);
-    if (window) SDL_DestroyWindow(window);
-    SDL_Quit();
+    if (gl && gl->ok())
+      for (GLuint name : textures) glDeleteTextures(1, &name);
   }
 
   static void clear(float r, float g, float b) {
@@ -63,13 +57,7 @@ class EffectsGl : public ::testing::Test {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
   // The pixel at (x, y) counted from the top left.
-  static Rgb pixel(int x, int y) {
-    glFinish();
-    unsigned char c[3] = {};
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(x, kHeight - 1 - y, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, c);
-    return {c[0], c[1], c[2]};
-  }
+  Rgb pixel(int x, int y) const { return gl->read_pixel(x, y); }
   // A nearest-filtered 2 x 2 RGB texture; the first two texels are the row at t = 0.
   GLuint make_texture(const std::vector<unsigned char>& rgb) {
     GLuint name = 0;
@@ -103,10 +91,9 @@ class EffectsGl : public ::testing::Test {
     emitter.emit(1);
     return emitter;
   }
-  static Rgb particle_centre() { return pixel(80, 50); }
+  Rgb particle_centre() const { return pixel(80, 50); }
 
-  SDL_Window* window = nullptr;
-  SDL_GLContext context = nullptr;
+  std::unique_ptr<test_support::GlTestContext> gl;
   std::vector<GLuint> textures;
 };
 
@@ -117,14 +104,14 @@ TEST_F(EffectsGl, ParticleQuadPlaceSizeAndTextureOrientation) {
                                        0, 255, 0, 255, 255, 255});  // t = 1: green, white
   ParticleEmitter emitter = one_particle(texture, make_color3(1, 1, 1), make_color3(1, 1, 1));
   emitter.draw(0.0f, 0.0f);
-  EXPECT_TRUE(near(pixel(70, 60), {0, 255, 0})) << pixel(70, 60);       // bottom left
-  EXPECT_TRUE(near(pixel(90, 60), {255, 255, 255})) << pixel(90, 60);   // bottom right
-  EXPECT_TRUE(near(pixel(70, 40), {255, 0, 0})) << pixel(70, 40);       // top left
-  EXPECT_TRUE(near(pixel(90, 40), {0, 0, 255})) << pixel(90, 40);       // top right
+  EXPECT_TRUE(near(pixel(70, 60), {0, 255, 0})) << show(pixel(70, 60));       // bottom left
+  EXPECT_TRUE(near(pixel(90, 60), {255, 255, 255})) << show(pixel(90, 60));   // bottom right
+  EXPECT_TRUE(near(pixel(70, 40), {255, 0, 0})) << show(pixel(70, 40));       // top left
+  EXPECT_TRUE(near(pixel(90, 40), {0, 0, 255})) << show(pixel(90, 40));       // top right
   for (const auto& outside : {std::make_pair(56, 50), std::make_pair(104, 50),
                               std::make_pair(80, 26), std::make_pair(80, 74)})
     EXPECT_TRUE(near(pixel(outside.first, outside.second), {0, 0, 0}))
-        << outside.first << ", " << outside.second << ": " << pixel(outside.first, outside.second);
+        << outside.first << ", " << outside.second << ": " << show(pixel(outside.first, outside.second));
 }
 
 struct ColourCase {
@@ -143,8 +130,10 @@ TEST_F(EffectsGl, ParticleColourFollowsItsLife) {
   for (const ColourCase& c : cases) {
     SCOPED_TRACE(testing::Message() << "life " << c.life);
     clear(0, 0, 0);
-    // Untextured: no blending, so the quad shows its colour as it is.
+    // Untextured: neither blending nor the alpha test is set up, so the quad
+    // shows its colour as it is, even at alpha 0.
     ParticleEmitter emitter = one_particle(0, make_color3(1.0f, 0.5f, 0.0f), make_color3(0.0f, 0.25f, 1.0f));
+    emitter.alpha_test = true;
     emitter.particles[0].life = c.life;
     emitter.draw(0.0f, 0.0f);
     GLfloat colour[4] = {};
@@ -155,7 +144,7 @@ TEST_F(EffectsGl, ParticleColourFollowsItsLife) {
     EXPECT_NEAR(colour[3], c.life, 1e-6f);
     const Rgb want{static_cast<int>(c.r * 255 + 0.5f), static_cast<int>(c.g * 255 + 0.5f),
                    static_cast<int>(c.b * 255 + 0.5f)};
-    EXPECT_TRUE(near(particle_centre(), want)) << particle_centre();
+    EXPECT_TRUE(near(particle_centre(), want)) << show(particle_centre());
   }
 }
 
@@ -189,7 +178,7 @@ TEST_F(EffectsGl, ParticleBlendAndAlphaTestSettings) {
     emitter.alpha_test = c.alpha_test;
     emitter.particles[0].life = c.life;
     emitter.draw(0.0f, 0.0f);
-    EXPECT_TRUE(near(particle_centre(), {c.grey, c.grey, c.grey})) << particle_centre();
+    EXPECT_TRUE(near(particle_centre(), {c.grey, c.grey, c.grey})) << show(particle_centre());
   }
 }
 
@@ -211,7 +200,7 @@ TEST_F(EffectsGl, ParticleDrawSuspendsFogAndLighting) {
     emitter.position.z = -5.0f;  // 5 units from the eye: fully fogged if fog stayed on
     emitter.alpha_test = true;
     emitter.draw(0.0f, 0.0f);
-    EXPECT_TRUE(near(particle_centre(), {0, 255, 0})) << particle_centre();
+    EXPECT_TRUE(near(particle_centre(), {0, 255, 0})) << show(particle_centre());
     EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
     EXPECT_TRUE(glIsEnabled(GL_FOG));
     EXPECT_FALSE(glIsEnabled(GL_BLEND));
@@ -227,7 +216,7 @@ TEST_F(EffectsGl, DeadParticlesAreNotDrawn) {
   ParticleEmitter emitter = one_particle(0, make_color3(1, 1, 1), make_color3(1, 1, 1));
   emitter.particles[0].alive = false;
   emitter.draw(0.0f, 0.0f);
-  EXPECT_TRUE(near(particle_centre(), {0, 0, 0})) << particle_centre();
+  EXPECT_TRUE(near(particle_centre(), {0, 0, 0})) << show(particle_centre());
 }
 
 // Seen from above (screen x = world x, screen up = world -z), a ripple at
@@ -243,12 +232,12 @@ TEST_F(EffectsGl, RippleLiesOnTheGroundBlueAndAdditive) {
   ripples.add(texture, 2.0f, 0.1f, -1.5f, 1.0f, 0.25f, 0.01f);
   ripples.draw();
   const auto blue = [](int texel) { return Rgb{0, 0, static_cast<int>(texel * 0.3f + 0.5f)}; };
-  EXPECT_TRUE(near(pixel(70, 50), blue(255))) << pixel(70, 50);  // s 0, t 0: far left
-  EXPECT_TRUE(near(pixel(90, 50), blue(170))) << pixel(90, 50);       // s 1, t 0: far right
-  EXPECT_TRUE(near(pixel(70, 70), blue(85))) << pixel(70, 70);        // s 0, t 1: near left
-  EXPECT_TRUE(near(pixel(90, 70), blue(0))) << pixel(90, 70);         // s 1, t 1: near right
-  EXPECT_TRUE(near(pixel(56, 60), {0, 0, 0})) << pixel(56, 60);
-  EXPECT_TRUE(near(pixel(104, 60), {0, 0, 0})) << pixel(104, 60);
+  EXPECT_TRUE(near(pixel(70, 50), blue(255))) << show(pixel(70, 50));  // s 0, t 0: far left
+  EXPECT_TRUE(near(pixel(90, 50), blue(170))) << show(pixel(90, 50));       // s 1, t 0: far right
+  EXPECT_TRUE(near(pixel(70, 70), blue(85))) << show(pixel(70, 70));        // s 0, t 1: near left
+  EXPECT_TRUE(near(pixel(90, 70), blue(0))) << show(pixel(90, 70));         // s 1, t 1: near right
+  EXPECT_TRUE(near(pixel(56, 60), {0, 0, 0})) << show(pixel(56, 60));
+  EXPECT_TRUE(near(pixel(104, 60), {0, 0, 0})) << show(pixel(104, 60));
   // The enable bits come back; the blend function stays additive.
   EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
   EXPECT_TRUE(glIsEnabled(GL_ALPHA_TEST));
@@ -268,8 +257,8 @@ TEST_F(EffectsGl, RipplesAddUp) {
   ripples.add(texture, 2.0f, 0.1f, -1.5f, 1.0f, 0.0f, 0.0f);
   ripples.add(texture, 2.0f, 0.1f, -1.5f, 0.5f, 0.0f, 0.0f);
   ripples.draw();
-  EXPECT_TRUE(near(pixel(80, 60), {0, 0, 153})) << pixel(80, 60);  // both: 2 x 0.3
-  EXPECT_TRUE(near(pixel(65, 60), {0, 0, 77})) << pixel(65, 60);   // the larger one only
+  EXPECT_TRUE(near(pixel(80, 60), {0, 0, 153})) << show(pixel(80, 60));  // both: 2 x 0.3
+  EXPECT_TRUE(near(pixel(65, 60), {0, 0, 77})) << show(pixel(65, 60));   // the larger one only
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 // LineGraph's frame and points, BlankTexture, GlLight, and the system cursor's
 // display count.
 #include <GL/gl.h>
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +15,7 @@
 #include "engine/render/line_graph.h"
 #include "engine/render/mouse_cursor.h"
 #include "engine/render/quad_2d.h"
+#include "tests/support/gl_test.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -23,28 +23,17 @@ namespace {
 constexpr int kWidth = 160;
 constexpr int kHeight = 120;
 
-struct Rgb {
-  int r, g, b;
-};
+using test_support::Rgb;
 
-class PrimitivesGl : public ::testing::Test {
+class PrimitivesGl : public test_support::GlTest {
  protected:
+  PrimitivesGl() : GlTest(kWidth, kHeight) {}
   void SetUp() override {
-    if (!test_support::display_available()) GTEST_SKIP() << "no display";
-    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    window = SDL_CreateWindow("primitives", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    ASSERT_NE(window, nullptr) << SDL_GetError();
-    context = SDL_GL_CreateContext(window);
-    ASSERT_NE(context, nullptr) << SDL_GetError();
+    GlTest::SetUp();
+    if (!ready()) return;
     glViewport(0, 0, kWidth, kHeight);
     clear(0, 0, 0);
     glColor3f(1, 1, 1);
-  }
-  void TearDown() override {
-    if (context) SDL_GL_DeleteContext(context);
-    if (window) SDL_DestroyWindow(window);
-    SDL_Quit();
   }
 
   static void clear(float r, float g, float b) {
@@ -52,18 +41,9 @@ class PrimitivesGl : public ::testing::Test {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
   // The pixel at (x, y) counted from the top left.
-  static Rgb pixel(int x, int y) {
-    glFinish();
-    unsigned char c[3] = {};
-    glReadPixels(x, kHeight - 1 - y, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, c);
-    return {c[0], c[1], c[2]};
-  }
-  static bool any_ink() {
-    glFinish();
-    std::vector<unsigned char> rgb(kWidth * kHeight * 3);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, kWidth, kHeight, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
-    for (unsigned char c : rgb)
+  Rgb pixel(int x, int y) const { return gl->read_pixel(x, y); }
+  bool any_ink() const {
+    for (unsigned char c : gl->read_rgb())
       if (c > 64) return true;
     return false;
   }
@@ -86,9 +66,6 @@ class PrimitivesGl : public ::testing::Test {
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
   }
-
-  SDL_Window* window = nullptr;
-  SDL_GLContext context = nullptr;
 };
 
 }  // namespace

@@ -5,89 +5,29 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <cmath>
-#include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <functional>
 #include <string>
-#include <thread>
-#include <vector>
 
+#include "tests/support/audio_fixture.h"
 #include "tests/support/test_support.h"
 
 namespace sound = platform::sound;
 using test_support::TempDir;
+using test_support::wait_ms;
+using Output = test_support::DiskAudioOutput;
 
 namespace {
 
 constexpr int kRate = 44100;
-constexpr int kOutputFrameBytes = 4;  // 16-bit stereo
-
-void append_le(std::string& out, std::uint32_t value, int bytes) {
-  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xff));
-}
 
 // A 16-bit PCM WAV holding a sine of the given peak (0..1 of full scale).
 std::string sine_wav(int rate, int channels, double seconds, double peak) {
-  const int frames = static_cast<int>(rate * seconds);
-  const std::uint32_t data_bytes = static_cast<std::uint32_t>(frames * channels * 2);
-  std::string wav = "RIFF";
-  append_le(wav, 36 + data_bytes, 4);
-  wav += "WAVEfmt ";
-  append_le(wav, 16, 4);
-  append_le(wav, 1, 2);
-  append_le(wav, static_cast<std::uint32_t>(channels), 2);
-  append_le(wav, static_cast<std::uint32_t>(rate), 4);
-  append_le(wav, static_cast<std::uint32_t>(rate * channels * 2), 4);
-  append_le(wav, static_cast<std::uint32_t>(channels * 2), 2);
-  append_le(wav, 16, 2);
-  wav += "data";
-  append_le(wav, data_bytes, 4);
-  for (int i = 0; i < frames; ++i) {
-    const auto value = static_cast<std::int16_t>(std::lround(peak * 32767.0 * std::sin(2.0 * M_PI * 440.0 * i / rate)));
-    for (int c = 0; c < channels; ++c) append_le(wav, static_cast<std::uint16_t>(value), 2);
-  }
-  return wav;
+  return test_support::sine_wav(rate, channels, static_cast<int>(rate * seconds), peak * 32767.0);
 }
 
-void wait_ms(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
-
-// The samples the device wrote, as 16-bit values (both channels interleaved).
-struct Output {
-  std::vector<std::int16_t> samples;
-
-  double seconds() const { return samples.size() / 2.0 / kRate; }
-  // The largest magnitude between two times, in seconds from the device's start.
-  int peak(double from, double to) const {
-    auto at = [&](double t) { return std::min(samples.size(), static_cast<std::size_t>(std::max(0.0, t) * kRate) * 2); };
-    int best = 0;
-    for (std::size_t i = at(from); i < at(to); ++i) best = std::max(best, std::abs(static_cast<int>(samples[i])));
-    return best;
-  }
-  int peak() const { return peak(0, seconds()); }
-  // The largest magnitude over the last seconds of the output.
-  int tail_peak(double last) const { return peak(seconds() - last, seconds()); }
-};
-
-// A working folder whose audio goes to a file through SDL's disk driver.
-class SoundLibraryTest : public ::testing::Test {
+class SoundLibraryTest : public test_support::DiskAudioTest {
  protected:
-  void SetUp() override {
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", dir.file("out.raw").c_str(), 1);
-  }
-  void TearDown() override {
-    while (sound::is_open()) sound::close();
-    sound::set_test_version(-1.0f);
-  }
-
-  std::string fixture(const std::string& name, const std::string& content) {
-    test_support::write_file(dir.file(name), content);
-    return dir.file(name);
-  }
-
   // Opens the device, runs the scene, lets it sound for ms, closes the device
   // and answers what it wrote.
   Output record(int channels, const std::function<void()>& scene, int ms) {
@@ -95,14 +35,8 @@ class SoundLibraryTest : public ::testing::Test {
     scene();
     wait_ms(ms);
     sound::close();
-    const std::string raw = test_support::read_file(dir.file("out.raw"));
-    Output output;
-    output.samples.resize(raw.size() / 2);
-    std::memcpy(output.samples.data(), raw.data(), output.samples.size() * 2);
-    return output;
+    return test_support::read_disk_audio(output_file(), kRate, 2);
   }
-
-  TempDir dir;
 };
 
 TEST(SoundLibraryClosed, CallsBeforeInitDoNothing) {

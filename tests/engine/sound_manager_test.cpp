@@ -5,77 +5,31 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <cmath>
-#include <cstdint>
 #include <cstdlib>
-#include <filesystem>
-#include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 
+#include "tests/support/audio_fixture.h"
 #include "tests/support/test_support.h"
 
 namespace sound = platform::sound;
 using test_support::TempDir;
+using test_support::wait_ms;
 
 namespace {
-
-void append_le(std::string& out, std::uint32_t value, int bytes) {
-  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xff));
-}
 
 // A mono 16-bit 22050 Hz WAV of about the given size in bytes: a sine at half
 // of full scale.
 std::string sine_wav(std::size_t bytes) {
-  const std::uint32_t frames = static_cast<std::uint32_t>((bytes - 44) / 2);
-  std::string wav = "RIFF";
-  append_le(wav, 36 + frames * 2, 4);
-  wav += "WAVEfmt ";
-  for (auto [value, size] : {std::pair{16u, 4}, {1u, 2}, {1u, 2}, {22050u, 4}, {44100u, 4}, {2u, 2}, {16u, 2}})
-    append_le(wav, value, size);
-  wav += "data";
-  append_le(wav, frames * 2, 4);
-  for (std::uint32_t i = 0; i < frames; ++i)
-    append_le(wav, static_cast<std::uint16_t>(std::lround(16383.0 * std::sin(2.0 * M_PI * 440.0 * i / 22050))), 2);
-  return wav;
+  return test_support::sine_wav(22050, 1, static_cast<int>((bytes - 44) / 2), 16383.0);
 }
-
-void wait_ms(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 // The largest magnitude of the 16-bit samples the disk driver wrote.
-int output_peak(const std::string& path) {
-  const std::string raw = test_support::read_file(path);
-  int best = 0;
-  for (std::size_t i = 0; i + 1 < raw.size(); i += 2) {
-    const auto value = static_cast<std::int16_t>(static_cast<unsigned char>(raw[i]) | (static_cast<unsigned char>(raw[i + 1]) << 8));
-    best = std::max(best, std::abs(static_cast<int>(value)));
-  }
-  return best;
-}
+int output_peak(const std::string& path) { return test_support::read_disk_audio(path).peak(); }
 
-class SoundManagerTest : public ::testing::Test {
+class SoundManagerTest : public test_support::DiskAudioTest {
  protected:
-  void SetUp() override {
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", dir.file("out.raw").c_str(), 1);
-  }
-  void TearDown() override {
-    while (sound::is_open()) sound::close();
-    sound::set_test_version(-1.0f);
-  }
-
-  std::string fixture(const std::string& name, const std::string& content) {
-    std::filesystem::create_directories(std::filesystem::path(dir.file(name)).parent_path());
-    test_support::write_file(dir.file(name), content);
-    return dir.file(name);
-  }
-
   std::string error_file() const { return test_support::read_file(start_dir + "/cerr.txt"); }
-
-  const std::string start_dir = std::filesystem::current_path().string();
-  TempDir dir;
 };
 
 TEST_F(SoundManagerTest, IdsAndKindsFollowLoadOrderExtensionAndSize) {
@@ -110,10 +64,17 @@ TEST_F(SoundManagerTest, IdsAndKindsFollowLoadOrderExtensionAndSize) {
     EXPECT_EQ(entry.kind, c.kind);
     EXPECT_EQ(entry.channel, -1);
     EXPECT_FALSE(entry.paused);
-    if (c.kind == SOUND_SAMPLE) EXPECT_EQ(entry.sample.is_null(), !c.loads);
-    if (c.kind != SOUND_SAMPLE) EXPECT_TRUE(entry.sample.is_null());
-    if (c.kind != SOUND_STREAM) EXPECT_TRUE(entry.stream.is_null());
-    if (c.kind != SOUND_MODULE) EXPECT_TRUE(entry.module.is_null());
+    if (c.kind == SOUND_SAMPLE) {
+      EXPECT_EQ(entry.sample.is_null(), !c.loads);
+    } else {
+      EXPECT_TRUE(entry.sample.is_null());
+    }
+    if (c.kind != SOUND_STREAM) {
+      EXPECT_TRUE(entry.stream.is_null());
+    }
+    if (c.kind != SOUND_MODULE) {
+      EXPECT_TRUE(entry.module.is_null());
+    }
   }
   EXPECT_EQ(manager.get_entries().size(), 8u);
   EXPECT_EQ(manager.get_next_id(), 9);

@@ -3,7 +3,6 @@
 // and the fatal reports of files it cannot read (in a child process).
 #include <FreeImage.h>
 #include <GL/gl.h>
-#include <SDL.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "engine/render/texture_store.h"
+#include "tests/support/gl_test.h"
 #include "tests/support/test_support.h"
 
 using test_support::TempDir;
@@ -48,21 +48,9 @@ const std::string start_folder = [] {
   return std::string(getcwd(buffer, sizeof(buffer)) ? buffer : ".");
 }();
 
-class GlContext : public ::testing::Test {
+class TextureStoreGl : public test_support::GlTest {
  protected:
-  void SetUp() override {
-    if (!test_support::display_available()) GTEST_SKIP() << "no display";
-    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    window = SDL_CreateWindow("textures", 0, 0, 1280, 1024, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    ASSERT_NE(window, nullptr) << SDL_GetError();
-    context = SDL_GL_CreateContext(window);
-    ASSERT_NE(context, nullptr) << SDL_GetError();
-  }
-  void TearDown() override {
-    if (context) SDL_GL_DeleteContext(context);
-    if (window) SDL_DestroyWindow(window);
-    SDL_Quit();
-  }
+  TextureStoreGl() : GlTest(1280, 1024) {}
 
   struct Texels {
     int width = 0;
@@ -81,11 +69,7 @@ class GlContext : public ::testing::Test {
   }
 
   TempDir dir;
-  SDL_Window* window = nullptr;
-  SDL_GLContext context = nullptr;
 };
-
-using TextureStoreGl = GlContext;
 
 }  // namespace
 

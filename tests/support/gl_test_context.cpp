@@ -1,11 +1,17 @@
 #include "tests/support/gl_test_context.h"
 
+#include <GL/gl.h>
 #include <SDL.h>
+
+#include <cstring>
 
 namespace test_support {
 
-GlTestContext::GlTestContext(int width, int height) {
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
+GlTestContext::GlTestContext(int width, int height) : window_width(width), window_height(height) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    failure = SDL_GetError();
+    return;
+  }
   SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
@@ -16,6 +22,7 @@ GlTestContext::GlTestContext(int width, int height) {
   sdl_window = SDL_CreateWindow("test", 0, 0, width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
   if (sdl_window) context = SDL_GL_CreateContext(sdl_window);
   if (context) SDL_GL_MakeCurrent(sdl_window, context);
+  if (!context) failure = SDL_GetError();
 }
 
 GlTestContext::~GlTestContext() {
@@ -28,6 +35,28 @@ GlTestContext::~GlTestContext() {
 
 void GlTestContext::swap() {
   if (sdl_window) SDL_GL_SwapWindow(sdl_window);
+}
+
+Rgb GlTestContext::read_pixel(int x, int y) const {
+  glFinish();
+  unsigned char c[3] = {};
+  glReadPixels(x, window_height - 1 - y, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, c);  // GL rows count from the bottom
+  return {c[0], c[1], c[2]};
+}
+
+std::vector<unsigned char> GlTestContext::read_rgb() const {
+  glFinish();
+  const std::size_t row = static_cast<std::size_t>(window_width) * 3;
+  std::vector<unsigned char> bottom_up(row * window_height);
+  GLint alignment = 4;
+  glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, window_width, window_height, GL_RGB, GL_UNSIGNED_BYTE, bottom_up.data());
+  glPixelStorei(GL_PACK_ALIGNMENT, alignment);
+  std::vector<unsigned char> rgb(bottom_up.size());
+  for (int y = 0; y < window_height; ++y)
+    std::memcpy(&rgb[y * row], &bottom_up[(window_height - 1 - y) * row], row);
+  return rgb;
 }
 
 }  // namespace test_support

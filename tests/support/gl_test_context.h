@@ -3,9 +3,18 @@
 // driver would leave its memory unaccounted for the leak checker.
 #pragma once
 
+#include <string>
+#include <vector>
+
 struct SDL_Window;
 
 namespace test_support {
+
+struct Rgb {
+  int r, g, b;
+  bool operator==(const Rgb& o) const { return r == o.r && g == o.g && b == o.b; }
+  bool operator!=(const Rgb& o) const { return !(*this == o); }
+};
 
 class GlTestContext {
  public:
@@ -16,12 +25,24 @@ class GlTestContext {
   GlTestContext& operator=(const GlTestContext&) = delete;
 
   bool ok() const { return context != nullptr; }
+  // Why the window or context could not be made (empty when ok()).
+  const std::string& error() const { return failure; }
   SDL_Window* window() const { return sdl_window; }
+  int width() const { return window_width; }
+  int height() const { return window_height; }
   void swap();
+
+  // The pixel at (x, y) counted from the window's top left, after all drawing has finished.
+  Rgb read_pixel(int x, int y) const;
+  // The whole window as RGB bytes, tightly packed, row 0 at the top.
+  std::vector<unsigned char> read_rgb() const;
 
  private:
   SDL_Window* sdl_window = nullptr;
   void* context = nullptr;
+  int window_width = 0;
+  int window_height = 0;
+  std::string failure;
 };
 
 }  // namespace test_support

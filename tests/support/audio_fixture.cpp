@@ -1,0 +1,70 @@
+#include "tests/support/audio_fixture.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+namespace test_support {
+
+namespace {
+
+void append_le(std::string& out, std::uint32_t value, int bytes) {
+  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xff));
+}
+
+}  // namespace
+
+std::string sine_wav(int rate, int channels, int frames, double amplitude) {
+  const std::uint32_t data_bytes = static_cast<std::uint32_t>(frames * channels * 2);
+  std::string wav = "RIFF";
+  append_le(wav, 36 + data_bytes, 4);
+  wav += "WAVEfmt ";
+  append_le(wav, 16, 4);
+  append_le(wav, 1, 2);  // PCM
+  append_le(wav, static_cast<std::uint32_t>(channels), 2);
+  append_le(wav, static_cast<std::uint32_t>(rate), 4);
+  append_le(wav, static_cast<std::uint32_t>(rate * channels * 2), 4);
+  append_le(wav, static_cast<std::uint32_t>(channels * 2), 2);
+  append_le(wav, 16, 2);
+  wav += "data";
+  append_le(wav, data_bytes, 4);
+  for (int i = 0; i < frames; ++i) {
+    const auto value = static_cast<std::int16_t>(std::lround(amplitude * std::sin(2.0 * M_PI * 440.0 * i / rate)));
+    for (int c = 0; c < channels; ++c) append_le(wav, static_cast<std::uint16_t>(value), 2);
+  }
+  return wav;
+}
+
+double DiskAudioOutput::seconds() const { return static_cast<double>(samples.size()) / channels / rate; }
+
+int DiskAudioOutput::peak(double from, double to) const {
+  auto at = [&](double t) {
+    return std::min(samples.size(), static_cast<std::size_t>(std::max(0.0, t) * rate) * channels);
+  };
+  int best = 0;
+  for (std::size_t i = at(from); i < at(to); ++i) best = std::max(best, std::abs(static_cast<int>(samples[i])));
+  return best;
+}
+
+int DiskAudioOutput::peak() const {
+  int best = 0;
+  for (std::int16_t s : samples) best = std::max(best, std::abs(static_cast<int>(s)));
+  return best;
+}
+
+DiskAudioOutput read_disk_audio(const std::string& path, int rate, int channels) {
+  const std::string raw = read_file(path);
+  DiskAudioOutput output;
+  output.rate = rate;
+  output.channels = channels;
+  output.samples.resize(raw.size() / 2);
+  std::memcpy(output.samples.data(), raw.data(), output.samples.size() * 2);
+  return output;
+}
+
+void wait_ms(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+}  // namespace test_support
