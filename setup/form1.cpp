@@ -45,8 +45,36 @@ std::unique_ptr<Fl_RGB_Image> compose(const RgbPicture& art, const char* caption
   return image;
 }
 
+// A box whose picture or text starts right at its corner: a plain box keeps a
+// left-aligned label 3 pixels in from its sides, which moved the pictures off
+// their places and cut their right edge.
+class PlacedBox : public Fl_Box {
+ public:
+  PlacedBox(const PixelRect& r, const char* text) : Fl_Box(FL_NO_BOX, r.x, r.y, r.w, r.h, text) {}
+  void draw() override {
+    draw_box();
+    draw_label(x(), y(), w(), h());
+  }
+};
+
+// The labels' common size: the form's, or smaller when the condensed face is not
+// installed and the wider face that stands in for it would wrap a label in its box.
+int fitting_label_size() {
+  int size = form_font_size;
+  for (; size > 8; --size) {
+    fl_font(label_font, size);
+    bool fits = true;
+    for (int i = 0; i < combo_count; ++i) {
+      int room = to_pixels(form1_layout::labels[static_cast<std::size_t>(i)]).w;
+      if (fl_width(combo_settings()[static_cast<std::size_t>(i)].label) > room) fits = false;
+    }
+    if (fits) break;
+  }
+  return size;
+}
+
 Fl_Box* picture_box(const PixelRect& r, Fl_Image* image) {
-  auto* box = new Fl_Box(FL_NO_BOX, r.x, r.y, r.w, r.h, nullptr);
+  auto* box = new PlacedBox(r, nullptr);
   box->image(image);
   box->align(FL_ALIGN_INSIDE | FL_ALIGN_TOP_LEFT);
   return box;
@@ -132,7 +160,10 @@ Form1::Form1(const std::string& folder)
     if (Fl::event() == FL_SHORTCUT && Fl::event_key() == FL_Escape) return;
     w->hide();
   });
-  window.position((Fl::w() - window.w()) / 2, (Fl::h() - window.h()) / 2);
+  // Centred on the first screen (Fl::w() spans all screens of a multi-screen desktop).
+  int sx, sy, sw, sh;
+  Fl::screen_xywh(sx, sy, sw, sh, 0);
+  window.position(sx + (sw - window.w()) / 2, sy + (sh - window.h()) / 2);
 
   banner = compose(paint_banner(), banner_caption, 38,
                    banner_sign, caption_gold(true));
@@ -145,12 +176,13 @@ Form1::Form1(const std::string& folder)
 }
 
 void Form1::add_labels() {
+  const int size = fitting_label_size();
   for (int i = 0; i < combo_count; ++i) {
     PixelRect r = to_pixels(form1_layout::labels[static_cast<std::size_t>(i)]);
-    auto* label = new Fl_Box(FL_NO_BOX, r.x, r.y, r.w, r.h, combo_settings()[static_cast<std::size_t>(i)].label);
+    auto* label = new PlacedBox(r, combo_settings()[static_cast<std::size_t>(i)].label);
     label->labelcolor(label_colour);
     label->labelfont(label_font);
-    label->labelsize(form_font_size);
+    label->labelsize(size);
     label->align(FL_ALIGN_INSIDE | FL_ALIGN_TOP_LEFT | FL_ALIGN_WRAP);
   }
 }

@@ -9,7 +9,7 @@ packages=(
   libfreetype-dev libfontconfig-dev libfreeimage-dev
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
   libfltk1.3-dev fluid
-  fonts-dejavu-core
+  fonts-dejavu-core fonts-dejavu-extra
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth xdotool imagemagick mesa-utils

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -82,6 +83,32 @@ class SetupProgram {
     xdo({"sleep", "0.2", "click", "1", "sleep", "0.2"});
   }
 
+  // The window's picture as 8-bit RGB, rows from the top; empty when it cannot be taken.
+  struct Screenshot {
+    int width = 0, height = 0;
+    std::string rgb;
+    bool black(int x, int y) const {
+      std::size_t at = (static_cast<std::size_t>(y) * width + x) * 3;
+      return rgb[at] == 0 && rgb[at + 1] == 0 && rgb[at + 2] == 0;
+    }
+  };
+  Screenshot screenshot() {
+    Screenshot shot;
+    std::string file = folder + "/window.ppm";
+    ChildResult r = run_child("/usr/bin/import", {"-window", window, "-depth", "8", file}, "", {}, 20);
+    std::string data = read_file(file);
+    char magic[3] = {};
+    int max_value = 0, header = 0;
+    if (r.exit_status != 0 ||
+        std::sscanf(data.c_str(), "%2s %d %d %d%n", magic, &shot.width, &shot.height, &max_value, &header) != 4 ||
+        std::string(magic) != "P6" || max_value != 255) {
+      return {};
+    }
+    shot.rgb = data.substr(static_cast<std::size_t>(header) + 1);
+    if (shot.rgb.size() < static_cast<std::size_t>(shot.width) * shot.height * 3) return {};
+    return shot;
+  }
+
   // Waits for the program to end and gives its exit and output.
   ChildResult finish() {
     runner.join();
@@ -142,6 +169,47 @@ TEST_F(SetupE2e, ChosenValuesAreSavedIntoBothFiles) {
   ChildResult result = setup.finish();
   EXPECT_EQ(result.signal, 0);
   EXPECT_EQ(result.exit_status, 0) << result.output;
+}
+
+// Each picture fills its place to the last column, the black panel shows right
+// beside the buttons, and no label spills out of its box.
+TEST_F(SetupE2e, PicturesAndLabelsStandExactlyInTheirPlaces) {
+  TempDir dir;
+  SetupProgram setup(dir);
+  ASSERT_TRUE(setup.start());
+  PixelRect panel = to_pixels(form1_layout::nulovani);
+  PixelRect banner = to_pixels(form1_layout::picture1);
+  SetupProgram::Screenshot shot;
+  for (int attempt = 0; attempt < 30; ++attempt) {
+    shot = setup.screenshot();
+    if (!shot.rgb.empty() && !shot.black(banner.x, banner.h / 2)) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  ASSERT_EQ(shot.width, to_pixels(form1_layout::form).w);
+  ASSERT_EQ(shot.height, to_pixels(form1_layout::form).h);
+  EXPECT_FALSE(shot.black(banner.x, banner.h / 2));
+  EXPECT_FALSE(shot.black(banner.x + banner.w - 1, banner.h / 2));
+  for (const TwipRect* button : {&form1_layout::save_button, &form1_layout::quit_button}) {
+    PixelRect r = to_pixels(*button);
+    int left = panel.x + r.x, right = left + r.w - 1, middle = panel.y + r.y + r.h / 2;
+    EXPECT_TRUE(shot.black(left - 1, middle)) << left;
+    EXPECT_FALSE(shot.black(left, middle)) << left;
+    EXPECT_FALSE(shot.black(right, middle)) << right;
+    EXPECT_TRUE(shot.black(right + 1, middle)) << right;
+  }
+  // Each label stays on its one line: nothing is drawn in the rows from the
+  // bottom of its box down to the next label (or the window's bottom).
+  for (std::size_t i = 0; i < form1_layout::labels.size(); ++i) {
+    PixelRect r = to_pixels(form1_layout::labels[i]);
+    int next = i + 1 < form1_layout::labels.size() ? to_pixels(form1_layout::labels[i + 1]).y : shot.height;
+    int drawn = 0;
+    for (int y = r.y + r.h; y < next; ++y) {
+      for (int x = r.x; x < r.x + r.w; ++x) drawn += !shot.black(x, y);
+    }
+    EXPECT_EQ(drawn, 0) << "label " << i + 1;
+  }
+  setup.press_button(form1_layout::quit_button);
+  EXPECT_EQ(setup.finish().exit_status, 0);
 }
 
 TEST_F(SetupE2e, UnwritableFileIsReportedAndTheDialogStaysOpen) {
