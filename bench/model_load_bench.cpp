@@ -1,9 +1,15 @@
 // Loading a 20,000-triangle binary model with Model::load, beside reading the
-// same bytes into memory with one fread (the bare cost of the file).
+// same bytes into memory with one fread (the bare cost of the file). The
+// file goes to a temporary folder, removed at the end; the ratio of the two
+// times is printed last.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "engine/model/model.h"
@@ -16,7 +22,7 @@ constexpr int OBJECTS = 4;
 const char* const MODEL_PATH = "model_load_bench.qfo";
 
 // A model of OBJECTS meshes that hold TRIANGLES triangles in all, with
-// texture coordinates and normals, written once.
+// texture coordinates and normals, written once; 0 when it cannot be written.
 long write_bench_model() {
   ModelDescription d;
   d.materials.push_back({"m", "Data/Gfx/a.bmp"});
@@ -34,11 +40,11 @@ long write_bench_model() {
     }
     d.objects.push_back(object);
   }
-  write_model_file(MODEL_PATH, d, 3);
+  if (!write_model_file(MODEL_PATH, d, 3)) return 0;
   return static_cast<long>(encode_model(d, 3).size());
 }
 
-const long model_bytes = write_bench_model();
+long model_bytes = 0;
 
 void BM_ModelLoad(benchmark::State& state) {
   for (auto _ : state) {
@@ -63,6 +69,40 @@ void BM_FreadSameBytes(benchmark::State& state) {
 }
 BENCHMARK(BM_FreadSameBytes);
 
+// The console report, and the time per iteration of each benchmark for the ratio.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  RatioReporter() : ConsoleReporter(OO_None) {}  // plain text, as CI logs want it
+  std::map<std::string, double> seconds;
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs)
+      if (run.run_type == Run::RT_Iteration && run.iterations > 0)
+        seconds[run.benchmark_name()] = run.real_accumulated_time / static_cast<double>(run.iterations);
+  }
+};
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  std::error_code error;
+  const std::filesystem::path start = std::filesystem::current_path(error);
+  std::string folder = (std::filesystem::temp_directory_path(error) / "model_bench_XXXXXX").string();
+  if (!mkdtemp(folder.data())) return 1;
+  std::filesystem::current_path(folder, error);
+  model_bytes = error ? 0 : write_bench_model();
+  if (model_bytes > 0) {
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    const double load = reporter.seconds["BM_ModelLoad"];
+    const double fread = reporter.seconds["BM_FreadSameBytes"];
+    if (load > 0 && fread > 0) std::printf("Model::load / fread: %.1f\n", load / fread);
+  } else {
+    std::fprintf(stderr, "cannot write %s in %s\n", MODEL_PATH, folder.c_str());
+  }
+  std::filesystem::current_path(start, error);
+  std::filesystem::remove_all(folder, error);
+  return model_bytes > 0 ? 0 : 1;
+}

@@ -1,9 +1,11 @@
 // The readers of the binary and text model formats.
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <locale>
+#include <system_error>
 
 #include "engine/model/model.h"
 #include "engine/model/model_stream.h"
@@ -106,16 +108,16 @@ bool read_text_object(std::istream& in, bool with_material, MeshObject& object) 
   return true;
 }
 
+// The size comes from the file system, not from seeking: a folder opens as a
+// file too, and seeking to its end reports an absurd size.
 bool read_whole_file(const std::string& path, std::vector<unsigned char>& bytes) {
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(path, error);  // an error for a folder
+  if (error) return false;
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (!file) return false;
-  bool ok = std::fseek(file, 0, SEEK_END) == 0;
-  const long size = ok ? std::ftell(file) : -1;
-  ok = size >= 0 && std::fseek(file, 0, SEEK_SET) == 0;
-  if (ok) {
-    bytes.resize(static_cast<std::size_t>(size));
-    ok = std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  }
+  bytes.resize(static_cast<std::size_t>(size));
+  const bool ok = std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
   std::fclose(file);
   return ok;
 }

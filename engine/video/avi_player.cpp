@@ -48,6 +48,9 @@ void AviPlayer::reset_shared_clock() {
 
 bool AviPlayer::open(const std::string& path, int width, int height, int filter) {
   log.write_line("Start loading : " + path);
+  // A failed open leaves the player closed, never a decoder of an earlier
+  // file beside the measures of this one.
+  close();
   texture_width = width;
   texture_height = height;
   reached_end = false;
@@ -82,7 +85,7 @@ bool AviPlayer::open(const std::string& path, int width, int height, int filter)
 }
 
 void AviPlayer::create_texture(int filter) {
-  glGenTextures(1, &texture);
+  if (texture == 0) glGenTextures(1, &texture);  // an opened-again player keeps its texture
   glBindTexture(GL_TEXTURE_2D, texture);
   if (filter == FILTER_NEAREST || filter == FILTER_LINEAR) {
     const GLint mode = filter == FILTER_NEAREST ? GL_NEAREST : GL_LINEAR;

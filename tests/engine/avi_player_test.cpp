@@ -13,6 +13,7 @@
 #include "engine/platform/avi_decoder.h"
 #include "engine/platform/clock.h"
 #include "engine/platform/message_box.h"
+#include "engine/platform/win_types.h"
 #include "engine/video/avi_player.h"
 #include "tests/support/gl_test_context.h"
 #include "tests/support/test_support.h"
@@ -202,11 +203,15 @@ TEST_F(AviPlayback, OpenMeasuresAndLogs) {
     glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &filter);
     EXPECT_EQ(filter, GL_LINEAR);
   }
-  const auto lines = test_support::read_lines("Data/Log/logAviFile" + std::to_string(first + 1) + ".txt");
-  const std::vector<std::string> wanted = {"Start loading : v.avi", "Loading stream AVI file", "Width :  16",
-                                           "Height :  16", "Num frames :  4"};
-  for (const auto& line : wanted) EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line;
-  EXPECT_EQ(lines.back(), "end.");
+  const std::string name = "logAviFile" + std::to_string(first + 1) + ".txt";
+  EXPECT_EQ(test_support::read_file("Data/Log/" + name),
+            "Start log file(Olvo Dravik) name : " + name + " ...OK\n\n"
+            "Start loading : v.avi\n"
+            "Loading stream AVI file\n"
+            "Width :  16\n"
+            "Height :  16\n"
+            "Num frames :  4\n"
+            "end.\n");
 }
 
 TEST_F(AviPlayback, FirstDrawUploadsNothingThenFramesArriveInBgrBottomRowFirst) {
@@ -269,6 +274,7 @@ TEST_F(AviPlayback, MissingFileShowsTheBoxAndDrawsNothing) {
   EXPECT_EQ(platform::message_box_count(), boxes + 1);
   EXPECT_EQ(platform::last_message_box().text, "Failed To Open The AVI Stream");
   EXPECT_EQ(platform::last_message_box().caption, "Error");
+  EXPECT_EQ(platform::last_message_box().flags, platform::MB_OK | platform::MB_ICONEXCLAMATION);
   EXPECT_FALSE(player.is_open());
   EXPECT_EQ(player.frame_count, 0);
   EXPECT_EQ(player.texture, 0u);
@@ -283,6 +289,85 @@ TEST_F(AviPlayback, MissingFileShowsTheBoxAndDrawsNothing) {
   EXPECT_EQ(player.current_frame, 0);
   EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
   EXPECT_FALSE(player.end_reached());
+}
+
+namespace {
+
+// The same video with a compression code that no decoder takes.
+bool make_undecodable_video(const std::string& path) {
+  if (!make_video(path, 4, 25, RAW_BGR)) return false;
+  std::string bytes = test_support::read_file(path);
+  const std::size_t format = bytes.find("strf");
+  if (format == std::string::npos) return false;
+  bytes.replace(format + 8 + 16, 4, "QQQQ");  // the bitmap header's compression
+  return test_support::write_file(path, bytes);
+}
+
+}  // namespace
+
+TEST_F(AviPlayback, UndecodableStreamIsReportedAndLeavesThePlayerClosed) {
+  ASSERT_TRUE(make_undecodable_video("u.avi"));
+  AviPlayer player;
+  EXPECT_FALSE(player.open("u.avi", 16, 16, 1));
+  EXPECT_EQ(platform::last_message_box().text, "Failed To Open The AVI Frame");
+  EXPECT_EQ(platform::last_message_box().caption, "Error");
+  EXPECT_FALSE(player.is_open());
+  EXPECT_EQ(player.texture, 0u);
+  const std::string name = player.log.get_name();
+  player.log.close();
+  // The stream was measured, but nothing of it is logged.
+  EXPECT_EQ(test_support::read_file("Data/Log/" + name),
+            "Start log file(Olvo Dravik) name : " + name + " ...OK\n\n"
+            "Start loading : u.avi\n"
+            "Loading stream AVI file\n"
+            "end.\n");
+}
+
+// Opening again after a good file: a failure closes the player, so it never
+// plays the earlier stream by the new file's measures.
+TEST_F(AviPlayback, FailedOpenAfterAGoodOneLeavesThePlayerClosed) {
+  ASSERT_TRUE(make_video("v.avi", 4, 25, RAW_BGR));
+  std::vector<std::string> no_frames = RAW_BGR;
+  no_frames.insert(no_frames.end(), {"-frames:v", "0"});
+  ASSERT_TRUE(make_video("empty.avi", 1, 25, no_frames));
+  ASSERT_TRUE(make_undecodable_video("u.avi"));
+  for (const char* path : {"missing.avi", "empty.avi", "u.avi"}) {
+    SCOPED_TRACE(path);
+    AviPlayer player;
+    ASSERT_TRUE(player.open("v.avi", 16, 16, 1));
+    const unsigned texture = player.texture;
+    EXPECT_FALSE(player.open(path, 16, 16, 1));
+    EXPECT_FALSE(player.is_open());
+    fake_now += 100;
+    player.draw();
+    player.advance();
+    EXPECT_EQ(player.current_frame, 0);
+    ASSERT_TRUE(player.open("v.avi", 16, 16, 1));
+    EXPECT_EQ(player.texture, texture);  // opened again, the same texture
+  }
+}
+
+// The last copied frame is shared: a second player at the frame that the
+// first one copied last leaves its texture as it was.
+TEST_F(AviPlayback, FrameCopiedByOnePlayerIsNotCopiedByAnother) {
+  ASSERT_TRUE(make_video("v.avi", 4, 25, RAW_BGR));
+  AviPlayer first;
+  AviPlayer second;
+  ASSERT_TRUE(first.open("v.avi", 16, 16, 0));
+  ASSERT_TRUE(second.open("v.avi", 16, 16, 0));
+  first.draw();
+  fake_now += 80;
+  first.advance();
+  first.draw();  // copies frame 2
+  second.advance();
+  EXPECT_EQ(second.current_frame, 2);
+  second.draw();
+  for (std::uint8_t byte : texture_rgb(second.texture, 16, 16)) ASSERT_EQ(byte, 0);
+  fake_now += 40;
+  second.advance();
+  second.draw();  // frame 3 is new
+  const auto rgb = texture_rgb(second.texture, 16, 16);
+  EXPECT_TRUE(near(Rgb{rgb[0], rgb[1], rgb[2]}, expected_colour(3, false), 0));
 }
 
 TEST_F(AviPlayback, VideoWithoutFramesStaysClosed) {

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -207,11 +208,14 @@ TEST(ModelFormat, EmptyCountsAndTrailingBytesAreAccepted) {
   EXPECT_TRUE(model.objects.empty());
 }
 
-TEST(ModelFormat, MissingBinaryFileFailsWithoutStatus) {
+TEST(ModelFormat, UnreadableBinaryFileFailsWithoutStatus) {
   test_support::TempDir dir;
-  Model model;
-  EXPECT_FALSE(model.load_binary("x.qfo"));
-  EXPECT_EQ(model.status, "begin");
+  ASSERT_TRUE(std::filesystem::create_directory("folder.qfo"));  // opens, but reports an absurd size
+  for (const char* path : {"x.qfo", "folder.qfo"}) {
+    Model model;
+    EXPECT_FALSE(model.load_binary(path)) << path;
+    EXPECT_EQ(model.status, "begin") << path;
+  }
 }
 
 TEST(ModelFormat, TwoLoadsAppend) {
