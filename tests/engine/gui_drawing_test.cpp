@@ -1,0 +1,373 @@
+// What the controls and the screen draw, read back from a real GL context:
+// upright pictures and tints, the button's pictures through hover, press,
+// release, leaving, disabling and hiding, the slider's thumb, red labels that
+// print percent signs, the edit's box and blinking caret, the tooltip, the
+// screen's drawing order and lighting, and text controls built from a script.
+#include <GL/gl.h>
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/gui/gui_button.h"
+#include "engine/gui/gui_edit.h"
+#include "engine/gui/gui_image.h"
+#include "engine/gui/gui_label.h"
+#include "engine/gui/gui_screen.h"
+#include "engine/gui/gui_slider.h"
+#include "engine/gui/gui_tooltip.h"
+#include "engine/platform/win_types.h"
+#include "engine/render/texture_store.h"
+#include "tests/support/test_support.h"
+
+using test_support::TempDir;
+
+namespace {
+
+const char* const kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr int kWidth = 640;
+constexpr int kHeight = 480;
+
+struct Rgb {
+  int r, g, b;
+  bool operator==(const Rgb& o) const { return r == o.r && g == o.g && b == o.b; }
+};
+
+std::ostream& operator<<(std::ostream& out, const Rgb& c) { return out << c.r << "," << c.g << "," << c.b; }
+
+class GuiGl : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!test_support::display_available()) GTEST_SKIP() << "no display";
+    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    window = SDL_CreateWindow("gui", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    context = SDL_GL_CreateContext(window);
+    ASSERT_NE(context, nullptr) << SDL_GetError();
+    glViewport(0, 0, kWidth, kHeight);
+    clear();
+    tooltip_visible = false;
+    set_tooltip_font(nullptr);
+  }
+  void TearDown() override {
+    set_tooltip_font(nullptr);
+    if (!textures.empty()) glDeleteTextures(static_cast<GLsizei>(textures.size()), textures.data());
+    if (context) SDL_GL_DeleteContext(context);
+    if (window) SDL_DestroyWindow(window);
+    // SDL stays initialised: quitting unloads the GL driver, and the leak
+    // checker can then no longer tell the driver's own allocations from ours.
+  }
+
+  static void clear() {
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+
+  // The pixel at (x, y) counted from the top left.
+  static Rgb pixel(int x, int y) {
+    glFinish();
+    unsigned char rgb[3] = {0, 0, 0};
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x, kHeight - 1 - y, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, rgb);
+    return {rgb[0], rgb[1], rgb[2]};
+  }
+
+  static bool any_white(int x0, int y0, int x1, int y1) {
+    for (int y = y0; y <= y1; ++y)
+      for (int x = x0; x <= x1; ++x) {
+        const Rgb c = pixel(x, y);
+        if (c.r > 200 && c.g > 200 && c.b > 200) return true;
+      }
+    return false;
+  }
+
+  // A texture of rows given bottom row first, one texel wide.
+  GLuint make_texture(const std::vector<Rgb>& rows) {
+    std::vector<unsigned char> texels;
+    for (const Rgb& c : rows) {
+      texels.push_back(static_cast<unsigned char>(c.r));
+      texels.push_back(static_cast<unsigned char>(c.g));
+      texels.push_back(static_cast<unsigned char>(c.b));
+      texels.push_back(255);
+    }
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, static_cast<GLsizei>(rows.size()), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 texels.data());
+    textures.push_back(name);
+    return name;
+  }
+
+  TempDir dir;
+  std::vector<GLuint> textures;
+  SDL_Window* window = nullptr;
+  SDL_GLContext context = nullptr;
+};
+
+const Rgb kRed{255, 0, 0}, kGreen{0, 255, 0}, kBlue{0, 0, 255}, kBlack{0, 0, 0};
+
+// A font that frees its glyph set when the test is done with it.
+struct OwnedFont : TextureFont {
+  explicit OwnedFont(int size) { load(kFontFile, static_cast<unsigned>(size)); }
+  ~OwnedFont() { release(); }
+};
+
+// Notes each draw with the focus flag and whether lighting was on.
+class DrawProbe : public GuiImage {
+ public:
+  DrawProbe(const std::string& id, std::vector<std::string>* calls) : GuiImage(id, 0, 0, 0, 1, 1, 0, 0, 0), log(calls) {}
+  void draw(bool focused) override {
+    log->push_back(name + (focused ? " focused" : "") + (glIsEnabled(GL_LIGHTING) ? " lit" : ""));
+  }
+  std::vector<std::string>* log;
+};
+
+}  // namespace
+
+TEST_F(GuiGl, PicturesStandUprightInTheirTint) {
+  // First row (the picture's bottom) red, second row green.
+  GuiImage image("ID_I", make_texture({kRed, kGreen}), 100, 100, 50, 50, 255, 255, 255);
+  image.draw(false);
+  EXPECT_EQ(pixel(125, 140), kRed);
+  EXPECT_EQ(pixel(125, 110), kGreen);
+  EXPECT_EQ(pixel(99, 110), kBlack);
+  EXPECT_EQ(pixel(151, 110), kBlack);
+  EXPECT_FALSE(glIsEnabled(GL_ALPHA_TEST));
+  EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
+  // No picture: the tint alone, of which only the low 8 bits count.
+  GuiImage plain("ID_P", 0, 200, 100, 20, 20, 511, 256, 0x180);
+  plain.draw(false);
+  EXPECT_EQ(pixel(210, 110), (Rgb{255, 0, 128}));
+}
+
+TEST_F(GuiGl, ButtonPicturesThroughHoverPressReleaseAndLeave) {
+  GuiButton button("ID_B", make_texture({kRed}), make_texture({kGreen}), make_texture({kBlue}), 100, 100, 80, 40,
+                   255, 255, 255);
+  GuiScreen screen;
+  screen.controls.push_back(&button);
+  auto shown = [&] {
+    clear();
+    screen.draw();
+    return pixel(140, 120);
+  };
+  EXPECT_EQ(shown(), kRed);
+  screen.on_mouse_move(140, 120);
+  EXPECT_EQ(shown(), kGreen);
+  EXPECT_EQ(screen.on_mouse_button(MOUSE_LEFT_DOWN, 140, 120), 0);
+  EXPECT_EQ(shown(), kBlue);
+  screen.on_mouse_button(MOUSE_LEFT_UP, 140, 120);
+  EXPECT_EQ(shown(), kBlue);  // until the next mouse-move pass
+  screen.on_mouse_move(150, 125);
+  EXPECT_EQ(shown(), kGreen);
+  screen.on_mouse_move(300, 300);
+  EXPECT_EQ(shown(), kRed);
+  EXPECT_TRUE(glIsEnabled(GL_ALPHA_TEST));  // a button leaves alpha testing on
+  EXPECT_FALSE(tooltip_visible);  // no hint, no tooltip
+}
+
+TEST_F(GuiGl, DisabledButtonIsGreyAndStillShowsItsHint) {
+  GuiButton button("ID_B", make_texture({kRed}), make_texture({kGreen}), make_texture({kBlue}), 100, 100, 80, 40,
+                   255, 255, 255);
+  button.set_hint("Cena: 500");
+  button.set_enabled(false);
+  button.pressed = true;
+  button.on_hover(130, 110);
+  button.draw(false);
+  EXPECT_EQ(pixel(140, 120), (Rgb{102, 0, 0}));
+  EXPECT_EQ(button.current, button.image1);
+  EXPECT_TRUE(tooltip_visible);
+  EXPECT_EQ(tooltip_text, "Cena: 500");
+  EXPECT_EQ(tooltip_x, 130);
+  EXPECT_EQ(tooltip_y, 110);
+}
+
+TEST_F(GuiGl, HiddenButtonDrawsNothingAndPublishesNothing) {
+  GuiButton button("ID_B", 0, 0, 0, 100, 100, 80, 40, 255, 255, 255);
+  button.set_hint("tip");
+  button.on_hover(130, 110);
+  button.visible = false;
+  button.draw(false);
+  EXPECT_EQ(pixel(140, 120), kBlack);
+  EXPECT_FALSE(tooltip_visible);
+  button.visible = true;
+  button.draw(false);
+  EXPECT_EQ(pixel(140, 120), (Rgb{255, 255, 255}));  // no picture: the white tint
+  EXPECT_TRUE(tooltip_visible);
+}
+
+TEST_F(GuiGl, SliderThumbFollowsItsValue) {
+  GuiSlider slider("ID_S", make_texture({kBlue}), make_texture({kRed}), 100, 200, 200, 20, 100, 20, 50);
+  GuiScreen screen;
+  screen.controls.push_back(&slider);
+  screen.draw();
+  EXPECT_FLOAT_EQ(slider.thumb_x, 190.0f);
+  EXPECT_FLOAT_EQ(slider.thumb_width, 20.0f);
+  EXPECT_FLOAT_EQ(slider.thumb_height, 20.0f);
+  EXPECT_EQ(pixel(185, 210), kBlue);
+  EXPECT_EQ(pixel(195, 210), kRed);
+  EXPECT_EQ(pixel(215, 210), kBlue);
+  EXPECT_FALSE(glIsEnabled(GL_ALPHA_TEST));
+
+  KeyStates keys = {};
+  keys[platform::VK_RIGHT] = 1;
+  screen.focused = &slider;
+  for (int i = 0; i < 60; ++i) screen.on_key(keys);
+  EXPECT_EQ(slider.akt_arr, 110);
+  clear();
+  screen.draw();
+  EXPECT_EQ(slider.akt_arr, 100);
+  EXPECT_FLOAT_EQ(slider.thumb_x, 280.0f);
+  EXPECT_EQ(pixel(290, 210), kRed);
+
+  // Grab the thumb and drag it back to the middle.
+  EXPECT_EQ(screen.on_mouse_button(MOUSE_LEFT_DOWN, 285, 205), 0);
+  EXPECT_TRUE(slider.dragging);
+  screen.on_mouse_move(200, 205);
+  EXPECT_EQ(slider.akt_arr, 50);
+  screen.on_mouse_move(290, 205);
+  EXPECT_EQ(slider.akt_arr, 100);
+  screen.on_mouse_button(MOUSE_LEFT_UP, 0, 0);
+  EXPECT_FALSE(slider.dragging);
+  EXPECT_FALSE(slider.pressed);
+}
+
+TEST_F(GuiGl, LabelsPrintRedAndLiterally) {
+  OwnedFont font(24);
+  auto width_of = [&](const std::string& text) {
+    GuiLabel label("ID_L", font.height, font.glyph_textures, font.list_base, 50, 50, text);
+    label.r = 0;
+    label.g = 255;  // the tint does not colour a label
+    clear();
+    label.draw(true);
+    return label.font.line_right[0] - 2 * 50;
+  };
+  const int digits = width_of("100");
+  const int with_percent = width_of("100%");
+  EXPECT_GT(with_percent, digits);
+  bool red = false, other = false;
+  for (int y = 50; y < 90; ++y)
+    for (int x = 50; x < 50 + with_percent; ++x) {
+      const Rgb c = pixel(x, y);
+      red = red || c.r > 128;
+      other = other || c.g > 16 || c.b > 16;
+    }
+  EXPECT_TRUE(red);
+  EXPECT_FALSE(other);
+  EXPECT_GT(width_of("%n%s%s"), width_of("s"));
+}
+
+TEST_F(GuiGl, EditDrawsItsBoxAndBlinksItsCaretOnlyWithTheFocus) {
+  OwnedFont font(16);
+  GuiEdit edit("ID_E", 100, 100, 200, 100, "", font.height, font.glyph_textures, font.list_base);
+  auto caret_shown = [&](bool focused) {
+    clear();
+    edit.draw(focused);
+    return any_white(100, 102, 106, 116);
+  };
+  caret_shown(true);
+  EXPECT_EQ(pixel(200, 150), (Rgb{0, 128, 255}));
+  EXPECT_EQ(pixel(100, 150), kBlue);  // the frame, 4 pixels wide
+  EXPECT_EQ(edit.font.line_count, 1);
+  EXPECT_EQ(edit.font.line_right[0], 200);
+
+  edit.blink_counter = 0;
+  std::vector<bool> shown;
+  for (int i = 0; i < 81; ++i) shown.push_back(caret_shown(true));
+  EXPECT_EQ(std::count(shown.begin(), shown.end(), true), 41);
+  EXPECT_FALSE(shown[39]);
+  EXPECT_TRUE(shown[40]);
+  EXPECT_TRUE(shown[80]);
+  EXPECT_EQ(edit.blink_counter, 0);
+  // Its foot one font height below the top, two pixels right of the left edge.
+  edit.blink_counter = 41;
+  clear();
+  edit.draw(true);
+  EXPECT_TRUE(any_white(101, 114, 103, 116));
+  EXPECT_FALSE(any_white(100, 118, 110, 122));
+  EXPECT_FALSE(any_white(106, 102, 110, 116));
+
+  for (int i = 0; i < 81; ++i) EXPECT_FALSE(caret_shown(false)) << i;
+
+  // Typed text is drawn red from the box's corner, and the caret follows it.
+  KeyStates keys = {};
+  keys['W'] = 1;
+  edit.on_key(keys);
+  clear();
+  edit.draw(true);
+  EXPECT_EQ(edit.text, "w");
+  EXPECT_GT(edit.font.line_right[0], 200);
+  const int caret_x = edit.font.line_right[0] - 100 + 2;
+  EXPECT_TRUE(any_white(caret_x - 1, 104, caret_x + 1, 114));
+}
+
+TEST_F(GuiGl, TooltipPrintsOnceWithTheProgramsFont) {
+  OwnedFont font(20);
+  GuiButton button("ID_B", 0, 0, 0, 0, 0, 100, 40, 255, 0, 0);
+  button.set_hint("Tip");
+  GuiScreen screen;
+  screen.controls.push_back(&button);
+  screen.on_mouse_move(30, 20);
+  screen.draw();
+  screen.draw_tooltip();  // no font handed over yet
+  EXPECT_FALSE(tooltip_visible);
+  EXPECT_FALSE(any_white(30, 20, 70, 45));
+
+  set_tooltip_font(&font);
+  screen.draw();
+  screen.draw_tooltip();
+  EXPECT_TRUE(any_white(30, 20, 70, 45));
+  EXPECT_FALSE(tooltip_visible);
+  clear();
+  screen.draw_tooltip();
+  EXPECT_FALSE(any_white(30, 20, 70, 45));
+}
+
+TEST_F(GuiGl, ScreenDrawsInOrderUnlitWithTheFocusMarked) {
+  std::vector<std::string> calls;
+  DrawProbe first("A", &calls), second("B", &calls);
+  GuiScreen screen;
+  screen.controls = {&first, &second};
+  screen.focused = &second;
+  glEnable(GL_LIGHTING);
+  screen.draw();
+  EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
+  glDisable(GL_LIGHTING);
+  screen.draw();
+  EXPECT_FALSE(glIsEnabled(GL_LIGHTING));
+  EXPECT_EQ(calls, (std::vector<std::string>{"A", "B focused", "A", "B focused"}));
+}
+
+TEST_F(GuiGl, ScriptBuildsTextControlsWithFontsOfTheirOwn) {
+  gui_script_values = ScriptValues();
+  TextureStore store;
+  GuiScreen screen;
+  screen.set_screen_size(1280, 960);
+  ASSERT_TRUE(screen.load(std::string(DRAVIK_FIXTURES_DIR) + "/gui/text_controls.men", &store, 0x1100));
+  ASSERT_EQ(screen.controls.size(), 2u);
+  auto* label = dynamic_cast<GuiLabel*>(screen.controls[0]);
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(dynamic_cast<GuiEdit*>(label), nullptr);
+  EXPECT_EQ(label->text, "100%");
+  EXPECT_FLOAT_EQ(label->text_x, 200.0f);
+  EXPECT_FLOAT_EQ(label->text_y, 200.0f);
+  EXPECT_EQ((std::vector<float>{label->x, label->y, label->width, label->height}),
+            (std::vector<float>{0, 0, 0, 0}));
+  EXPECT_EQ(label->font.height, 20.0f);
+  EXPECT_NE(label->font.glyph_textures, nullptr);
+  auto* edit = dynamic_cast<GuiEdit*>(screen.controls[1]);
+  ASSERT_NE(edit, nullptr);
+  EXPECT_EQ(edit->typed, "abc");
+  EXPECT_FLOAT_EQ(edit->x, 200.0f);
+  EXPECT_FLOAT_EQ(edit->height, 200.0f);
+  EXPECT_EQ(edit->font.height, 16.0f);
+  EXPECT_NE(edit->font.list_base, label->font.list_base);
+  screen.draw();
+  EXPECT_EQ(label->font.line_count, 1);
+  EXPECT_GT(edit->font.line_right[0], 2 * 200);
+}
