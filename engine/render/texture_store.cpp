@@ -93,6 +93,9 @@ int nearest_power_of_two(int n) {
 
 namespace {
 
+// Pixels are packed into 32-bit words with the first byte lowest.
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the pixel words assume little-endian order");
+
 // One 32-bit store per pixel: red, green, blue, then alpha 0 for a keyed pixel, 255 otherwise.
 void store_pixel(unsigned char* rgba, unsigned red, unsigned green, unsigned blue, unsigned differs) {
   const std::uint32_t pixel = red | green << 8 | blue << 16 | (0u - differs) << 24;
@@ -100,20 +103,32 @@ void store_pixel(unsigned char* rgba, unsigned red, unsigned green, unsigned blu
 }
 
 // The usual case, an exact key: each pixel is read as one word (blue, green,
-// red in its low three bytes) and compared at once. The last pixel of the row
-// is left to the caller, so no read passes the row's end.
-int key_row_exact(const unsigned char* source, int pixel_step, int width, const ColorKey& key,
-                  unsigned char* rgba) {
-  const std::uint32_t key_word =
-      static_cast<std::uint32_t>(key.b) | static_cast<std::uint32_t>(key.g) << 8 | static_cast<std::uint32_t>(key.r) << 16;
+// red in its low three bytes), compared at once and byte-swapped into red,
+// green, blue. The step is a constant, so the loop compiles tight. The last
+// pixel of the row is left to the caller, so no read passes the row's end.
+template <int Step>
+int key_row_exact(const unsigned char* source, int width, std::uint32_t key_word, unsigned char* rgba) {
   int x = 0;
-  for (; x + 1 < width; ++x, source += pixel_step, rgba += 4) {
+  for (; x + 1 < width; ++x) {
     std::uint32_t word;
-    std::memcpy(&word, source, 4);
+    std::memcpy(&word, source + static_cast<std::ptrdiff_t>(x) * Step, 4);
     word &= 0xFFFFFFu;
-    store_pixel(rgba, word >> 16, (word >> 8) & 0xFFu, word & 0xFFu, word != key_word);
+    const std::uint32_t pixel = (__builtin_bswap32(word) >> 8) | (word == key_word ? 0u : 0xFF000000u);
+    std::memcpy(rgba + static_cast<std::ptrdiff_t>(x) * 4, &pixel, 4);
   }
   return x;
+}
+
+// Pixels done by the exact-key loop for the 24- and 32-bit steps; 0 leaves the row to the general loop.
+int key_row_fast(const unsigned char* source, int pixel_step, int width, const ColorKey& key, unsigned char* rgba) {
+  // Keys outside 0 .. 255 never match a byte exactly, which the word compare would get wrong.
+  const bool byte_key = (key.r | key.g | key.b) >= 0 && key.r < 256 && key.g < 256 && key.b < 256;
+  if (key.tolerance != 0 || !byte_key) return 0;
+  const std::uint32_t key_word =
+      static_cast<std::uint32_t>(key.b) | static_cast<std::uint32_t>(key.g) << 8 | static_cast<std::uint32_t>(key.r) << 16;
+  if (pixel_step == 3) return key_row_exact<3>(source, width, key_word, rgba);
+  if (pixel_step == 4) return key_row_exact<4>(source, width, key_word, rgba);
+  return 0;
 }
 
 }  // namespace
@@ -121,9 +136,7 @@ int key_row_exact(const unsigned char* source, int pixel_step, int width, const 
 void key_row_to_rgba(const unsigned char* source, int pixel_step, int width, const ColorKey& key,
                      unsigned char* rgba) {
   const int t = key.tolerance;
-  // Keys outside 0 .. 255 never match a byte exactly, which the word compare would get wrong.
-  const bool byte_key = (key.r | key.g | key.b) >= 0 && key.r < 256 && key.g < 256 && key.b < 256;
-  const int done = t == 0 && byte_key && pixel_step >= 3 ? key_row_exact(source, pixel_step, width, key, rgba) : 0;
+  const int done = key_row_fast(source, pixel_step, width, key, rgba);
   source += static_cast<std::ptrdiff_t>(done) * pixel_step;
   rgba += static_cast<std::ptrdiff_t>(done) * 4;
   for (int x = done; x < width; ++x, source += pixel_step, rgba += 4) {

@@ -123,6 +123,23 @@ TEST_F(TextureFontGl, BaselinesAndLineSpacing) {
   font.release();
 }
 
+TEST_F(TextureFontGl, FormattedTextIsCutAt1023Characters) {
+  TextureFont font;
+  font.load(kFontFile, 8u);
+  struct Case {
+    std::size_t newlines;
+    int lines;
+  };
+  for (const Case& c : {Case{0, 1}, Case{1022, 1023}, Case{1023, 1024}, Case{1500, 1024}}) {
+    font.print(0, 0, "%s", std::string(c.newlines, '\n').c_str());
+    EXPECT_EQ(c.lines, font.line_count) << c.newlines << " newlines";
+  }
+  const char* no_format = nullptr;
+  font.print(0, 0, no_format);
+  EXPECT_EQ(1, font.line_count) << "a null format prints one empty line";
+  font.release();
+}
+
 TEST_F(TextureFontGl, CzechLettersUseTheirUnicodeGlyphs) {
   TextureFont font;
   font.load(std::string(kFontFile), 32);

@@ -11,6 +11,7 @@
 #include "engine/platform/system_cursor.h"
 #include "engine/render/blank_texture.h"
 #include "engine/render/box_3d.h"
+#include "engine/render/framebuffer_alpha.h"
 #include "engine/render/gl_light.h"
 #include "engine/render/line_graph.h"
 #include "engine/render/mouse_cursor.h"
@@ -147,6 +148,32 @@ TEST_F(PrimitivesGl, BoxDrawsItsZFaceOrAllSix) {
     const bool expected = c.all_faces || !c.seen_from_the_side;
     EXPECT_EQ(expected, pixel(kWidth / 2 + 10, kHeight / 2 + 10).r == 255)
         << "all_faces " << c.all_faces << " side " << c.seen_from_the_side;
+  }
+}
+
+TEST_F(PrimitivesGl, BoxBlendAddsBecauseTheFramebufferHasNoAlpha) {
+  ASSERT_TRUE(framebuffer_has_no_alpha()) << framebuffer_alpha_bits() << " alpha bits";
+  struct Case {
+    bool blend;
+    bool alpha_test;
+    bool lighting;  // on before the draw; the blend draws unlit and turns it on again
+    int expected_red;  // white at alpha 0.5 over a background of red 100
+  };
+  for (const Case& c : {Case{false, false, false, 255}, Case{true, false, true, 100 + 128},
+                        Case{true, true, false, 100 + 128}}) {
+    clear(100 / 255.0f, 0, 0);
+    box_view();
+    if (c.lighting) glEnable(GL_LIGHTING);
+    Box3D box(0, -0.5f, -0.5f, 0.0f, 1.0f, 1.0f, 0.0f);
+    box.alpha = 0.5f;
+    box.blend = c.blend;
+    box.alpha_test = c.alpha_test;
+    box.draw();
+    EXPECT_NEAR(c.expected_red, pixel(kWidth / 2, kHeight / 2).r, 2) << c.blend << c.lighting;
+    EXPECT_FALSE(glIsEnabled(GL_BLEND));
+    EXPECT_EQ(c.alpha_test, static_cast<bool>(glIsEnabled(GL_ALPHA_TEST))) << "the alpha test stays as the box set it";
+    EXPECT_EQ(c.lighting, static_cast<bool>(glIsEnabled(GL_LIGHTING)));
+    glDisable(GL_LIGHTING);
   }
 }
 

@@ -105,6 +105,41 @@ TEST(TextureStoreRules, ColourKeyReadsAtThePixelStepAndIgnoresSourceAlpha) {
   EXPECT_EQ(0, std::memcmp(expected, rgba, 8));
 }
 
+TEST(TextureStoreRules, ColourKeyOverLongRowsFollowsThePerChannelRule) {
+  // Rows of both pixel steps with key pixels at the start, middle and end, and
+  // neighbours that differ from the key in one byte only (the word compare
+  // must look at exactly the pixel's three colour bytes).
+  struct Case {
+    ColorKey key;
+    int step;
+  };
+  const Case cases[] = {{{0, 255, 0, 0}, 3}, {{0, 255, 0, 0}, 4}, {{255, 0, 255, 0}, 3},
+                        {{255, 0, 255, 0}, 4}, {{0, 255, 0, 3}, 3}, {{0, 256, 0, 0}, 3}};
+  constexpr int kPixels = 11;
+  for (const Case& c : cases) {
+    std::vector<unsigned char> source(kPixels * c.step);
+    for (int x = 0; x < kPixels; ++x) {
+      unsigned char* p = &source[x * c.step];
+      const bool keyed = x == 0 || x == 5 || x == kPixels - 1;
+      p[0] = static_cast<unsigned char>(c.key.b);
+      p[1] = static_cast<unsigned char>(c.key.g);
+      p[2] = static_cast<unsigned char>(c.key.r);
+      if (!keyed) p[x % 3] ^= static_cast<unsigned char>(1 << (x % 8));
+      if (c.step == 4) p[3] = static_cast<unsigned char>(0x40 + x);  // source alpha, never read
+    }
+    std::vector<unsigned char> rgba(kPixels * 4, 0xAA);
+    key_row_to_rgba(source.data(), c.step, kPixels, c.key, rgba.data());
+    for (int x = 0; x < kPixels; ++x) {
+      const unsigned char* p = &source[x * c.step];
+      const auto near = [&](int value, int key) { return value >= key - c.key.tolerance && value <= key + c.key.tolerance; };
+      const bool transparent = near(p[2], c.key.r) && near(p[1], c.key.g) && near(p[0], c.key.b);
+      const unsigned char expected[] = {p[2], p[1], p[0], static_cast<unsigned char>(transparent ? 0 : 255)};
+      EXPECT_EQ(0, std::memcmp(expected, &rgba[x * 4], 4))
+          << "pixel " << x << " step " << c.step << " key g " << c.key.g << " tolerance " << int(c.key.tolerance);
+    }
+  }
+}
+
 TEST(TextureStoreRules, FilterTable) {
   struct Case {
     int filter;
@@ -220,6 +255,26 @@ TEST_F(TextureStoreGl, PicturesBecomePowerOfTwoTexturesWithTheBottomRowFirst) {
     EXPECT_NE(std::string::npos, log.find(line)) << line;
   EXPECT_EQ(std::string::npos, log.find(" ScaleW : 256")) << "a power-of-two picture is not scaled";
   EXPECT_NE(std::string::npos, log.find("Image Id : " + std::to_string(store.gl_id(wide)) + " \n"));
+
+  // One unscaled picture's lines, in their order.
+  const std::vector<std::string> lines = test_support::read_lines(dir.file("Data/Log/" + store.get_log().get_name()));
+  const auto name_line = std::find(lines.begin(), lines.end(), "Image Name : square.bmp");
+  ASSERT_NE(lines.end(), name_line);
+  ASSERT_GE(lines.end() - name_line, 9);
+  ASSERT_GE(name_line - lines.begin(), 1);
+  const std::vector<std::string> expected = {"--------------------------------",
+                                             "Image Name : square.bmp",
+                                             "Image Memory : 262.144000 kb",
+                                             " Width : 256 ",
+                                             " Height : 256 ",
+                                             " Bpp : 32 ",
+                                             " Filter : 0x11",
+                                             "Image Id : " + std::to_string(store.gl_id(square)) + " "};
+  EXPECT_EQ(expected, std::vector<std::string>(name_line - 1, name_line + 7));
+  const std::string& time_line = name_line[7];
+  EXPECT_EQ(0u, time_line.rfind("Image loading : ", 0)) << time_line;
+  EXPECT_EQ("s ", time_line.substr(time_line.size() - 2)) << time_line;
+  EXPECT_EQ("--------------------------------", name_line[8]) << "the next picture follows";
 }
 
 TEST_F(TextureStoreGl, ColourKeyMakesMatchingPixelsTransparent) {
