@@ -26,8 +26,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<ConfigEntry> entries;
     if (scratch_size) ConfigFile::parse_stream(copy_in, &entries);
     std::fclose(copy_in);
-    int value = 0;
-    for (const ConfigEntry& e : entries) ConfigFile::parse_value(e.key), (void)value;
   }
   std::free(scratch);
   return 0;

@@ -54,8 +54,16 @@ bool ConfigFile::preprocess(std::string* temp_name) {
     return false;
   }
   preprocess_stream(in, out);
+  // A source that opens but cannot be read (a folder of that name) or a copy
+  // that cannot be written whole counts as a failed load, not as empty settings.
+  const bool read_failed = std::ferror(in) != 0;
   std::fclose(in);
-  std::fclose(out);
+  bool write_failed = std::ferror(out) != 0;
+  write_failed = std::fclose(out) != 0 || write_failed;
+  if (read_failed || write_failed) {
+    std::remove(config_temp_file);
+    return false;
+  }
   *temp_name = config_temp_file;
   return true;
 }

@@ -25,12 +25,6 @@ struct NativeWindow {
   std::uint32_t ex_style = 0;
   int x = 0, y = 0, width = 0, height = 0;
   int swaps = 0;
-  // Double-click tracking per button (0 left, 1 right, 2 middle).
-  struct Click {
-    bool armed = false;
-    std::uint32_t time = 0;
-    int x = 0, y = 0;
-  } clicks[3];
 };
 
 // The SDL window of a live handle, or null.

@@ -340,6 +340,7 @@ bool init(int mix_rate, int max_software_channels, unsigned) {
     ++lib.open_count;
     return true;
   }
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // leave SIGINT and SIGTERM to end the program
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
   // SDL_mixer stores a pause as the tick count, so a pause at tick 0 would not
   // hold: let the clock (which starts with the first SDL init) pass 0 first.

@@ -25,6 +25,15 @@ struct Timer {
   std::uint32_t last = 0;
 };
 
+// The latest press that may start a double click. Like Windows, only the very
+// last press counts: another button or another window in between starts over.
+struct LastClick {
+  Hwnd hwnd = nullptr;  // null: no press armed
+  int button = 0;
+  std::uint32_t time = 0;
+  int x = 0, y = 0;
+};
+
 struct PendingMode {
   bool valid = false;
   SDL_DisplayMode mode{};
@@ -37,6 +46,7 @@ struct State {
   std::deque<Msg> queue;
   std::vector<Timer> timers;
   Hwnd focus = nullptr;
+  LastClick last_click;
   PendingMode pending_mode;
   bool video_ready = false;
   bool video_failed = false;
@@ -103,15 +113,16 @@ void translate_button(Hwnd hwnd, int button, bool down, int x, int y) {
     enqueue(hwnd, ups[index], mouse_key_flags(), pos);
     return;
   }
-  NativeWindow::Click& click = hwnd->clicks[index];
+  LastClick& click = state().last_click;
   const std::uint32_t now = time_get_time();
-  const bool is_double = (hwnd->class_style & CS_DBLCLKS) && click.armed && now - click.time <= kDoubleClickMs &&
-                         std::abs(x - click.x) <= kDoubleClickPixels && std::abs(y - click.y) <= kDoubleClickPixels;
+  const bool is_double = (hwnd->class_style & CS_DBLCLKS) && click.hwnd == hwnd && click.button == index &&
+                         now - click.time <= kDoubleClickMs && std::abs(x - click.x) <= kDoubleClickPixels &&
+                         std::abs(y - click.y) <= kDoubleClickPixels;
   if (is_double) {
-    click.armed = false;  // a third press starts over as a plain down
+    click = LastClick{};  // a third press starts over as a plain down
     enqueue(hwnd, doubles[index], mouse_key_flags(), pos);
   } else {
-    click = NativeWindow::Click{true, now, x, y};
+    click = LastClick{hwnd, index, now, x, y};
     enqueue(hwnd, downs[index], mouse_key_flags(), pos);
   }
 }
@@ -136,8 +147,12 @@ void translate_focus(Hwnd hwnd, bool gained) {
   State& s = state();
   if (gained) {
     if (s.focus == hwnd) return;
+    // The window that had the focus always hears of its loss first, also when
+    // the system reports the gain without the loss.
+    const Hwnd previous = s.focus;
+    if (alive(previous)) enqueue(previous, WM_KILLFOCUS, reinterpret_cast<WParam>(hwnd), 0);
     s.focus = hwnd;
-    enqueue(hwnd, WM_SETFOCUS, 0, 0);
+    enqueue(hwnd, WM_SETFOCUS, reinterpret_cast<WParam>(previous), 0);
   } else {
     if (s.focus != hwnd) return;
     s.focus = nullptr;
@@ -268,6 +283,9 @@ bool init_video() {
   if (s.video_ready) return true;
   if (s.video_failed) return false;
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  // SDL would turn SIGINT and SIGTERM into a quit event that no window reads,
+  // leaving the program deaf to them; keep their ordinary effect.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {

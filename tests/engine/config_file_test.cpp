@@ -96,6 +96,12 @@ TEST(ConfigFile, LoadFailures) {
   EXPECT_FALSE(missing.load());
   EXPECT_FALSE(file_exists("configtemp.txt"));
 
+  // A folder of that name opens but cannot be read: no settings, no scratch copy left.
+  ASSERT_EQ(0, mkdir("folder.cfi", 0755));
+  ConfigFile folder("folder.cfi");
+  EXPECT_FALSE(folder.load());
+  EXPECT_FALSE(file_exists("configtemp.txt"));
+
   // The scratch copy cannot be written: the load fails and leaves the file alone.
   ASSERT_TRUE(write_file("settings.cfi", "[A]\nx=1\n"));
   ASSERT_EQ(0, mkdir("configtemp.txt", 0755));

@@ -93,6 +93,15 @@ TEST_F(DemoTest, OpensWithTheConfiguredClientSizeDrawsAndClosesOnEscape) {
   EXPECT_EQ("end.\n", log.substr(log.size() - 5));
 }
 
+TEST_F(DemoTest, EndsOnATerminationSignal) {
+  TempDir dir;
+  write_file("eng_config.cfi", "[GL_APP]\nrectR=200\nrectB=100\n");
+  const pid_t pid = start_demo(dir.path());
+  ASSERT_FALSE(find_window("Engine Base Code by Olvo", 100).empty()) << "the demo window did not appear";
+  kill(pid, SIGTERM);
+  EXPECT_EQ(-1, wait_for_exit(pid, 10)) << "-1: ended by the signal; -2: still running and killed";
+}
+
 TEST_F(DemoTest, WithoutSettingsFileReportsAndOpensNoWindow) {
   TempDir dir;
   const pid_t pid = start_demo(dir.path());

@@ -203,6 +203,23 @@ TEST_F(GlWindowTest, LosingTheFocusShowsTheInactiveCaptionSkipsDrawingButStillSw
   EXPECT_EQ(draws + 1, draw_calls);
 }
 
+TEST_F(GlWindowTest, GainingTheFocusTakesItFromTheWindowThatHadIt) {
+  GlWindow* first = created_window();
+  GlWindow* second = created_window();
+  first->on_idle();
+  drain();
+  inject_focus(first->get_hwnd(), true);
+  drain();
+  ASSERT_FALSE(first->inactive);
+  // The system reports only the gain of the second window.
+  inject_focus(second->get_hwnd(), true);
+  drain();
+  EXPECT_TRUE(first->inactive);
+  EXPECT_EQ("z Z z", get_window_text(first->get_hwnd()));
+  EXPECT_FALSE(second->inactive);
+  EXPECT_EQ("Engine Base Code by Olvo", get_window_text(second->get_hwnd()));
+}
+
 TEST_F(GlWindowTest, MouseButtonsBecomeEventCodesWithTheDoubleClickRule) {
   GlWindow* window = created_window();
   drain();
@@ -227,6 +244,15 @@ TEST_F(GlWindowTest, MouseButtonsBecomeEventCodesWithTheDoubleClickRule) {
   click(1, 15, 10, 10);  // too far
   drain();
   EXPECT_EQ((std::vector<int>{1, 7, 4, 7, 2, 8, 2, 8, 0, 6, 0, 6}), mouse_codes);
+
+  // Only the very last press can start a double click: another button in
+  // between makes the next left press a plain down again.
+  mouse_codes.clear();
+  click(1, 10, 10, 1000);
+  click(3, 10, 10, 50);
+  click(1, 10, 10, 50);
+  drain();
+  EXPECT_EQ((std::vector<int>{0, 6, 1, 7, 0, 6}), mouse_codes);
 }
 
 TEST_F(GlWindowTest, TimerStartsAtTheFirstMessageAfterRegistrationAndNeverBursts) {
