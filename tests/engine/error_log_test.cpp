@@ -2,6 +2,9 @@
 // real child process.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <thread>
+
 #include "tests/support/test_support.h"
 
 using test_support::TempDir;
@@ -79,4 +82,26 @@ TEST(EngineStatics, ComeBeforeTheProgramsOwnAndGoAfterThem) {
   const std::string ext = read_file(dir.file("Data/Log/ExtLog.txt"));
   EXPECT_EQ(0u, ext.find("Start log file(Olvo Dravik) name : ExtLog.txt ...OK\n"));
   EXPECT_EQ("end.\n", ext.substr(ext.size() - 5));
+}
+
+// Without the test answer the box really shows and the program waits for OK.
+TEST(ErrorLog, TheBoxIsShownAndWaitsForTheUser) {
+  if (!test_support::display_available() || std::system("command -v xdotool > /dev/null") != 0)
+    GTEST_SKIP() << "no display or xdotool";
+  TempDir dir;
+  std::thread answer([] {
+    // Press Enter on the box once it is on the screen: on this private X
+    // server the box is the only window (the toolkit names it in a way
+    // xdotool's name search does not see).
+    std::system("for i in $(seq 1 150); do id=$(xdotool search --classname '' 2>/dev/null | tail -1); "
+                "if [ -n \"$id\" ]; then xdotool windowfocus $id key Return 2>/dev/null; sleep 0.2; "
+                "xwininfo -id $id > /dev/null 2>&1 || break; else sleep 0.2; fi; done");
+  });
+  const auto result = run_child(child_program("child_error_report"), {"fatal_box"}, dir.path(),
+                                {{"DRAVIK_MESSAGE_BOX", ""}}, 30);
+  answer.join();
+  EXPECT_EQ(1, result.exit_status) << result.output;
+  const auto lines = test_support::read_lines(dir.file("cerr.txt"));
+  ASSERT_EQ(5u, lines.size());
+  EXPECT_EQ("END", lines[3]);
 }
