@@ -5,6 +5,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <cstddef>
 #include <set>
 
 #include "engine/platform/native_window.h"
@@ -80,6 +81,15 @@ std::vector<std::uint32_t> code_points(const std::string& utf8) {
   return points;
 }
 
+// Coverage (0 to 255) of one pixel of a rendered glyph. Outlines come as 8 bits
+// a pixel; a face's embedded bitmaps come as 1 bit a pixel; anything else is blank.
+std::uint8_t glyph_coverage(const FT_Bitmap& bitmap, unsigned row, unsigned column) {
+  const unsigned char* line = bitmap.buffer + static_cast<std::ptrdiff_t>(row) * bitmap.pitch;
+  if (bitmap.pixel_mode == FT_PIXEL_MODE_GRAY) return line[column];
+  if (bitmap.pixel_mode == FT_PIXEL_MODE_MONO) return ((line[column / 8] >> (7 - column % 8)) & 1) ? 255 : 0;
+  return 0;
+}
+
 int cell_height(FT_Face face) {
   return static_cast<int>((face->size->metrics.ascender - face->size->metrics.descender) >> 6);
 }
@@ -106,7 +116,7 @@ SDL_Surface* render_text(const std::string& text) {
       for (unsigned column = 0; column < bitmap.width; ++column) {
         const int x = pen_x + glyph->bitmap_left + static_cast<int>(column);
         if (x < 0 || x >= cell->w) continue;
-        const std::uint8_t coverage = bitmap.buffer[row * bitmap.pitch + column];
+        const std::uint8_t coverage = glyph_coverage(bitmap, row, column);
         const std::uint8_t level = static_cast<std::uint8_t>(255 - coverage);
         line[x] = SDL_MapRGB(cell->format, level, level, level);
       }

@@ -181,6 +181,38 @@ TEST_F(SoundManagerTest, FailedInitSwitchesTheManagerOffAndReports) {
   EXPECT_FALSE(manager.play_looped(1));
   manager.set_volume(50);  // stored all the same
   EXPECT_EQ(manager.get_volume(), 50);
+  sound::set_sfx_master_volume(40);
+  manager.set_sfx_master_volume(200);  // switched off: the library keeps its value
+  EXPECT_EQ(sound::get_sfx_master_volume(), 40);
+  sound::set_sfx_master_volume(255);
+}
+
+// pause_all and stop_all reach the channels of samples and streams alike; the
+// effects master volume is 255 from construction until set.
+TEST_F(SoundManagerTest, PauseAllStopAllAndMasterVolumeReachEveryKind) {
+  sound::set_sfx_master_volume(10);
+  SoundManager manager;
+  EXPECT_EQ(sound::get_sfx_master_volume(), 255);
+  ASSERT_TRUE(manager.init());
+  manager.set_sfx_master_volume(90);
+  EXPECT_EQ(sound::get_sfx_master_volume(), 90);
+  const SoundId sample = manager.load(fixture("s.wav", sine_wav(20000)));
+  const SoundId stream = manager.load(fixture("long.wav", sine_wav(5000000)));
+  ASSERT_EQ(manager.get_entries()[1].kind, SOUND_STREAM);
+  ASSERT_TRUE(manager.play_looped(sample));
+  ASSERT_TRUE(manager.play_looped(stream));
+  const int channels[] = {manager.get_entries()[0].channel, manager.get_entries()[1].channel};
+  for (bool pause : {true, false}) {
+    SCOPED_TRACE(pause);
+    manager.pause_all(pause);
+    for (int channel : channels) {
+      EXPECT_TRUE(sound::is_playing(channel));
+      EXPECT_EQ(sound::is_paused(channel), pause);
+    }
+  }
+  manager.stop_all();
+  for (int channel : channels) EXPECT_FALSE(sound::is_playing(channel));
+  sound::set_sfx_master_volume(255);
 }
 
 TEST_F(SoundManagerTest, TooOldLibraryIsAFatalReport) {
@@ -198,7 +230,7 @@ TEST_F(SoundManagerTest, TooOldLibraryIsAFatalReport) {
 }
 
 // Only the music manager starts the library; the effects manager plays on it,
-// and whichever goes first leaves the other one's sound running.
+// and going first (as it does at the end of the run) leaves the music running.
 TEST_F(SoundManagerTest, EffectsManagerUsesTheLibraryThatTheMusicManagerStarted) {
   const std::string music_file = fixture("m.wav", sine_wav(20000));
   const std::string effect_file = fixture("e.wav", sine_wav(20000));
