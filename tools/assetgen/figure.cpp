@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 #include "tools/assetgen/art.h"
 
@@ -27,6 +28,13 @@ Point along(Point p, double angle, double length) {
   return Point{p.x + std::sin(angle) * length, p.y + std::cos(angle) * length};
 }
 
+void fill_polygon(cairo_t* cr, Rgb c, std::initializer_list<Point> corners) {
+  for (const Point& p : corners) cairo_line_to(cr, p.x, p.y);
+  cairo_close_path(cr);
+  set_rgb(cr, c);
+  cairo_fill(cr);
+}
+
 double ease(double t) {
   t = std::clamp(t, 0.0, 1.0);
   return t * t * (3 - 2 * t);
@@ -46,25 +54,44 @@ Pose walk_pose(int f, int n) {
   return p;
 }
 
-Pose attack_pose(int f, const ActionTiming& t) {
+// One arm position of a blow: upper arm, forearm and the weapon's own direction (absolute angles).
+struct ArmKey {
+  double upper, fore, blade;
+};
+
+ArmKey blend(const ArmKey& a, const ArmKey& b, double t) {
+  return ArmKey{a.upper + (b.upper - a.upper) * t, a.fore + (b.fore - a.fore) * t, a.blade + (b.blade - a.blade) * t};
+}
+
+// A blow: wind up (the weapon held back behind the head), swing over the top during the hit
+// frames, recover to the guard. The keys keep the weapon inside the cell: the blade only passes
+// upright while the hand is at shoulder height. A trident thrusts forward instead.
+Pose attack_pose(int f, const ActionTiming& t, Weapon weapon) {
   Pose p;
   p.thigh[0] = 0.35, p.shin[0] = 0.15, p.thigh[1] = -0.35, p.shin[1] = -0.45;
-  double windup = ease(static_cast<double>(f) / std::max(1, t.hit_first));
+  const bool thrust = weapon == Weapon::Trident, club = weapon == Weapon::Club;
+  const ArmKey guard = thrust ? ArmKey{0.3, 1.0, 1.45} : ArmKey{0.1, 0.6, 0.9};
+  const ArmKey back = thrust ? ArmKey{-0.5, 0.5, 1.5} : ArmKey{-2.3, -1.5, -1.3};
+  const ArmKey swing[] = {thrust ? ArmKey{0.1, 0.9, 1.55} : club ? ArmKey{2.1, 1.8, 1.9} : ArmKey{2.4, 2.0, 2.0},
+                          thrust ? ArmKey{0.35, 1.15, 1.6} : ArmKey{1.7, 1.6, 1.7},
+                          thrust ? ArmKey{0.45, 1.25, 1.6} : ArmKey{1.2, 1.1, 1.3}};
+  ArmKey k;
   if (f < t.hit_first) {
-    p.upper[0] = 0.1 - 2.7 * windup;
-    p.fore[0] = p.upper[0] + 0.3 - 0.6 * windup;
+    double windup = ease(static_cast<double>(f + 1) / std::max(1, t.hit_first));
+    k = blend(guard, back, windup);
     p.lean = -0.1 * windup;
   } else if (f <= t.hit_last) {
-    double u = static_cast<double>(f - t.hit_first + 1) / (t.hit_last - t.hit_first + 1);
-    p.upper[0] = -2.6 + 4.0 * u;
-    p.fore[0] = p.upper[0] + 0.2;
-    p.lean = 0.25 * u;
+    // Spread the three swing keys over however many hit frames there are.
+    double u = t.hit_last == t.hit_first ? 1.0 : 2.0 * (f - t.hit_first) / (t.hit_last - t.hit_first);
+    int i = std::min(1, static_cast<int>(u));
+    k = blend(swing[i], swing[i + 1], u - i);
+    p.lean = 0.12 + 0.08 * u;
   } else {
-    double u = static_cast<double>(f - t.hit_last) / std::max(1, t.frames - 1 - t.hit_last);
-    p.upper[0] = 1.4 - 1.0 * u;
-    p.fore[0] = p.upper[0] + 0.3;
-    p.lean = 0.25 * (1 - u);
+    double u = ease(static_cast<double>(f - t.hit_last) / std::max(1, t.frames - 1 - t.hit_last));
+    k = blend(swing[2], guard, u);
+    p.lean = 0.28 * (1 - u);
   }
+  p.upper[0] = k.upper, p.fore[0] = k.fore, p.weapon = k.blade - k.fore;
   p.upper[1] = 0.5, p.fore[1] = 1.3;
   return p;
 }
@@ -151,27 +178,27 @@ void draw_weapon(cairo_t* cr, const FigureStyle& s, Point hand, double angle, co
     case Weapon::Club:
       set_rgb(cr, palette::WOOD);
       cairo_move_to(cr, -3, -4);
-      cairo_line_to(cr, -9, 40);
-      cairo_line_to(cr, 9, 40);
+      cairo_line_to(cr, -9, 33);
+      cairo_curve_to(cr, -9, 39, 9, 39, 9, 33);
       cairo_line_to(cr, 3, -4);
       cairo_close_path(cr);
       cairo_fill(cr);
       set_rgb(cr, Rgb{150, 150, 140});
       for (int i = 0; i < 3; ++i) {
-        cairo_arc(cr, (i - 1) * 6, 30 + i * 3, 2.5, 0, 2 * M_PI);
+        cairo_arc(cr, (i - 1) * 6, 25 + i * 3, 2.5, 0, 2 * M_PI);
         cairo_fill(cr);
       }
       break;
     case Weapon::Trident:
       set_rgb(cr, Rgb{60, 40, 30});
-      cairo_rectangle(cr, -1.8, -20, 3.6, 56);
+      cairo_rectangle(cr, -2, -30, 4, 52);
       cairo_fill(cr);
       set_rgb(cr, Rgb{200, 170, 90});
-      cairo_rectangle(cr, -8, 34, 16, 3);
+      cairo_rectangle(cr, -8, 21, 16, 3.5);
       for (int i = -1; i <= 1; ++i) {
-        cairo_move_to(cr, i * 7 - 1.8, 36);
-        cairo_line_to(cr, i * 7, 48);
-        cairo_line_to(cr, i * 7 + 1.8, 36);
+        cairo_move_to(cr, i * 7 - 2, 23);
+        cairo_line_to(cr, i * 7, 34);
+        cairo_line_to(cr, i * 7 + 2, 23);
       }
       cairo_fill(cr);
       break;
@@ -299,8 +326,25 @@ void draw_head(cairo_t* cr, const FigureStyle& s, Point neck, double lean, const
       cairo_arc(cr, r * 0.45, -r * 0.1, r * 0.18, 0, 2 * M_PI);
       cairo_fill(cr);
       break;
+    case Headgear::Bald: {  // a troll: heavy brow, jutting jaw with tusks, a pointed ear
+      Rgb dark = shade(skin, 0.7);
+      set_rgb(cr, skin);
+      cairo_save(cr);
+      cairo_translate(cr, r * 0.35, r * 0.55);
+      cairo_scale(cr, 1.0, 0.7);
+      cairo_arc(cr, 0, 0, r * 0.95, 0, 2 * M_PI);
+      cairo_restore(cr);
+      cairo_fill(cr);
+      for (double x : {r * 0.55, r * 1.05})  // tusks
+        fill_polygon(cr, Rgb{240, 232, 200}, {{x - r * 0.16, r * 0.45}, {x + r * 0.05, -r * 0.15}, {x + r * 0.18, r * 0.45}});
+      fill_polygon(cr, dark, {{-r * 0.3, -r * 0.55}, {r * 1.05, -r * 0.45}, {r * 0.9, -r * 0.15}, {-r * 0.2, -r * 0.3}});
+      fill_polygon(cr, dark, {{-r * 0.7, -r * 0.2}, {-r * 1.5, -r * 0.7}, {-r * 0.8, r * 0.3}});
+      set_rgb(cr, Rgb{255, 210, 60});
+      cairo_arc(cr, r * 0.55, -r * 0.05, r * 0.16, 0, 2 * M_PI);
+      cairo_fill(cr);
+      break;
+    }
     case Headgear::Skull:
-    case Headgear::Bald:
       break;
   }
   cairo_restore(cr);
@@ -362,12 +406,12 @@ void draw_figure(cairo_t* cr, const FigureStyle& s, Action action, int frame, co
     case Action::Attack:
       p = s.weapon == Weapon::Bow ? bow_pose(frame, timing)
           : s.weapon == Weapon::Staff ? cast_pose(frame, timing)
-                                      : attack_pose(frame, timing);
+                                      : attack_pose(frame, timing, s.weapon);
       break;
   }
   const double k = s.size;
   Body b{20 * k, 20 * k, 27 * k, 16 * k, 15 * k, 11 * k, 7.0 * k * s.bulk, 15 * k * s.bulk};
-  if (s.bones) b.limb_w = 3.5 * k;
+  if (s.bones) b.limb_w = 4.5 * k;
 
   // Hip height so the lower foot stands on the ground.
   double foot = 0;
@@ -376,12 +420,15 @@ void draw_figure(cairo_t* cr, const FigureStyle& s, Action action, int frame, co
   double lying_thickness = b.torso_w * 0.5 + 1;
 
   cairo_save(cr);
-  // Falling: the figure turns backwards about its feet and comes to lie on its back.
-  double pivot_x = 64 + 34 * k * p.fall;
+  // Falling: the figure turns backwards about its feet and comes to lie on its back, centred in
+  // the cell (feet to the front, head and helmet towards the back).
+  const double length = b.thigh + b.shin + b.torso + b.head * (s.head == Headgear::WizardHat ? 3.4 : 1.9);
+  double pivot_x = 64 + (length / 2 - 3 * k) * p.fall;
   cairo_translate(cr, pivot_x, GROUND - 2 - lying_thickness * p.fall);
   cairo_rotate(cr, -M_PI / 2 * p.fall);
   Point hip{0, -foot - b.limb_w * 0.3};
   if (action == Action::Walk) hip.y -= 1.5 * std::abs(std::cos(2 * M_PI * frame / timing.frames));
+  p.lean += s.hunch * (1 - p.fall);
   Point neck = along(hip, M_PI - p.lean, b.torso);
   Point shoulder = along(neck, -p.lean, b.torso * 0.12);
 

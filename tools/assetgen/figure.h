@@ -22,6 +22,7 @@ struct FigureStyle {
   bool wings = false;
   double size = 1.0;       // 1.0 is a man filling most of the cell
   double bulk = 1.0;       // limb and torso thickness
+  double hunch = 0.0;      // forward lean of the torso (radians) on top of every pose
 };
 
 enum class Action { Walk, Attack, Death };

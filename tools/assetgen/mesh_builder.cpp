@@ -24,6 +24,14 @@ void MeshBuilder::triangle(Vec3 a, Vec3 b, Vec3 c, float ua, float va, float ub,
   uvs.insert(uvs.end(), {ua, va, ub, vb, uc, vc});
 }
 
+void MeshBuilder::translate(Vec3 offset) {
+  for (size_t i = 0; i + 2 < vertices.size(); i += 3) {
+    vertices[i] += offset.x;
+    vertices[i + 1] += offset.y;
+    vertices[i + 2] += offset.z;
+  }
+}
+
 void MeshBuilder::quad(Vec3 a, Vec3 b, Vec3 c, Vec3 d, float su, float sv) {
   triangle(a, b, c, 0, 0, su, 0, su, sv);
   triangle(a, c, d, 0, 0, su, sv, 0, sv);

@@ -23,6 +23,8 @@ class MeshBuilder {
   // Height field over [x0, x1] x [z0, z1] with cells of `step`, uv repeating every uv_size units.
   void height_field(float x0, float x1, float z0, float z1, float step, float uv_size,
                     const std::function<float(float, float)>& height);
+  // Moves every vertex built so far by the offset.
+  void translate(Vec3 offset);
   size_t triangle_count() const { return vertices.size() / 9; }
 };
 

@@ -175,6 +175,8 @@ void castle(const Output& out, int side, int tier) {
   stone.box({-half_x, 0, -half_z}, {half_x, wall_h, half_z}, 0.25f);
   for (float x = -half_x + 0.3f; x < half_x - 0.3f; x += 0.9f)  // merlons along front and back
     for (float z : {half_z - 0.3f, -half_z + 0.3f}) stone.box({x, wall_h, z - 0.25f}, {x + 0.5f, wall_h + 0.6f, z + 0.25f}, 0.25f);
+  for (float z = -half_z + 0.9f; z < half_z - 0.9f; z += 0.9f)  // and along the two sides
+    for (float x : {half_x - 0.3f, -half_x + 0.3f}) stone.box({x - 0.25f, wall_h, z}, {x + 0.25f, wall_h + 0.6f, z + 0.5f}, 0.25f);
   for (float x : {-half_x, half_x})
     for (float z : {-half_z, half_z}) {
       stone.prism(x, z, 1.0f, 0, tower_h, 8, 0.25f, true);
@@ -184,6 +186,7 @@ void castle(const Output& out, int side, int tier) {
     float keep_h = tower_h + 1.5f + tier * 0.5f;
     stone.prism(0, 0, 1.5f, wall_h, keep_h, 8, 0.25f, true);
     roof.cone(0, 0, 1.9f, keep_h, 3.0f, 8);
+    gate.box({-0.1f, keep_h + 2.0f, -0.1f}, {0.1f, keep_h + 4.5f, 0.1f}, 0.25f);  // the flagpole
     flag.quad({0.1f, keep_h + 3.0f, 0}, {1.9f, keep_h + 3.0f, 0}, {1.9f, keep_h + 4.2f, 0}, {0.1f, keep_h + 4.2f, 0});
     flag.quad({1.9f, keep_h + 3.0f, 0}, {0.1f, keep_h + 3.0f, 0}, {0.1f, keep_h + 4.2f, 0}, {1.9f, keep_h + 4.2f, 0});
   }
@@ -192,10 +195,21 @@ void castle(const Output& out, int side, int tier) {
   for (float x : {-1.9f, 1.9f})
     flag.quad({x - 0.5f, banner_top - 2.0f, half_z + 0.03f}, {x + 0.5f, banner_top - 2.0f, half_z + 0.03f},
               {x + 0.5f, banner_top, half_z + 0.03f}, {x - 0.5f, banner_top, half_z + 0.03f});
+  // A banner on the side the camera looks at (model -x for the player's castle, +x for the opponent's).
+  const float face_x = (side == 0 ? -half_x : half_x) - (side == 0 ? 0.03f : -0.03f), dir = side == 0 ? 1.0f : -1.0f;
+  flag.quad({face_x, banner_top - 2.4f, -0.6f * dir}, {face_x, banner_top - 2.4f, 0.6f * dir},
+            {face_x, banner_top, 0.6f * dir}, {face_x, banner_top, -0.6f * dir});
+  // The castle stands behind the battle line: its body lies on the far side of the origin, so the
+  // units (drawn a little in front of the origin) are never hidden inside it. The player's castle
+  // is turned +90 degrees (model +x goes away from the camera), the opponent's -90 (model -x does).
+  const float reach = half_x + 1.3f, front_gap = 0.45f;
+  const Vec3 shift{(side == 0 ? 1.0f : -1.0f) * (reach - front_gap), 0, 0};
+  for (MeshBuilder* mesh : {&stone, &roof, &gate, &flag}) mesh->translate(shift);
   m.objects.push_back(object_of(stone, 0));
   m.objects.push_back(object_of(roof, 1));
   m.objects.push_back(object_of(gate, 2));
   m.objects.push_back(object_of(flag, 3));
+  // The fire burns over the front wall; the game draws it with the castle's turn undone.
   m.points.push_back({0, wall_h + 0.3f, 0, "POINT_OHEN"});
   save(out, std::string(side == 0 ? "DHrad" : "ZHrad") + std::to_string(tier) + ".qfo", m, 3);
 }

@@ -209,8 +209,10 @@ void background(const Output& out, const std::vector<LayoutRow>& rows, const Lay
     paint_vertical_gradient(cr, 0, 0, 1024, 768, s == "menu" ? Rgb{18, 22, 52} : Rgb{30, 22, 26}, Rgb{70, 46, 40});
     paint_stars(cr, 1024, 400, rng, 160);
     draw_hills(cr, 1024, 640, 150, Rgb{34, 30, 40}, rng);
-    draw_castle(cr, 140, 690, 210, Rgb{60, 64, 90}, palette::BLUE, true);
-    draw_castle(cr, 884, 690, 210, Rgb{84, 58, 58}, palette::RED, false);
+    // On the main menu the castles stay below the column of buttons.
+    const double castle = s == "menu" ? 180 : 210;
+    draw_castle(cr, 140, 690, castle, Rgb{60, 64, 90}, palette::BLUE, true);
+    draw_castle(cr, 884, 690, castle, Rgb{84, 58, 58}, palette::RED, false);
     paint_vertical_gradient(cr, 0, 680, 1024, 88, Rgb{28, 22, 18}, Rgb{12, 10, 8});
     if (s == "menu") {
       draw_title(cr, "Kastrun", 512, 120, 120);

@@ -25,10 +25,15 @@ struct SheetSet {
   FigureStyle (*style)(int side);
 };
 
+// How much of the cell a man fills: about 100 of 128 pixels, so the figure reads at the size the
+// battle shows it and the health bar drawn over the cell sits close over the head.
+constexpr double FILL = 1.2;
+
 FigureStyle swordsman(int side) {
   FigureStyle s;
   s.skin = palette::SKIN, s.tunic = team_colour(side), s.legs = Rgb{92, 70, 52}, s.boots = palette::WOOD_DARK;
   s.trim = team_light(side), s.head = Headgear::Cap, s.weapon = Weapon::Sword, s.shield = ShieldKind::Round;
+  s.size = FILL;
   return s;
 }
 FigureStyle skeleton(int side) {
@@ -39,7 +44,7 @@ FigureStyle skeleton(int side) {
 FigureStyle knight(int side) {
   FigureStyle s = swordsman(side);
   s.armour = true, s.head = Headgear::GreatHelm, s.shield = ShieldKind::Kite, s.legs = palette::STEEL;
-  s.boots = shade(palette::STEEL, 0.7), s.bulk = 1.25, s.size = 1.08, s.trim = team_colour(side);
+  s.boots = shade(palette::STEEL, 0.7), s.bulk = 1.2, s.size = FILL * 0.96, s.trim = team_colour(side);
   return s;
 }
 FigureStyle archer(int side) {
@@ -51,18 +56,21 @@ FigureStyle mage(int side) {
   FigureStyle s = swordsman(side);
   s.robe = true, s.head = Headgear::WizardHat, s.weapon = Weapon::Staff, s.shield = ShieldKind::None;
   s.trim = side == 0 ? Rgb{150, 220, 255} : Rgb{255, 170, 60};
+  s.size = FILL * 0.9;  // the tall hat must stay inside the cell
   return s;
 }
 FigureStyle troll(int) {
   FigureStyle s;
-  s.skin = Rgb{104, 128, 92}, s.tunic = Rgb{110, 84, 56}, s.legs = Rgb{96, 118, 84}, s.boots = Rgb{80, 100, 70};
-  s.trim = palette::BLUE, s.head = Headgear::Bald, s.weapon = Weapon::Club, s.size = 1.12, s.bulk = 1.9;
+  // The player's summon: a blue jerkin over the grey-green hide.
+  s.skin = Rgb{112, 138, 96}, s.tunic = Rgb{44, 70, 140}, s.legs = Rgb{96, 118, 84}, s.boots = Rgb{80, 100, 70};
+  s.hunch = 0.3;
+  s.trim = palette::BLUE, s.head = Headgear::Bald, s.weapon = Weapon::Club, s.size = FILL * 1.02, s.bulk = 1.8;
   return s;
 }
 FigureStyle devil(int) {
   FigureStyle s;
   s.skin = Rgb{178, 40, 32}, s.tunic = Rgb{120, 24, 20}, s.legs = Rgb{150, 34, 28}, s.boots = Rgb{50, 20, 16};
-  s.trim = Rgb{255, 200, 60}, s.head = Headgear::Horns, s.weapon = Weapon::Trident, s.size = 1.08, s.bulk = 1.5;
+  s.trim = Rgb{255, 200, 60}, s.head = Headgear::Horns, s.weapon = Weapon::Trident, s.size = FILL, s.bulk = 1.5;
   s.wings = true;
   return s;
 }

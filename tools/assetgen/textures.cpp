@@ -409,22 +409,32 @@ void liquids(const Output& out) {
 void missiles(const Output& out) {
   auto stone = [](bool burning) {
     return [burning](cairo_t* cr, Canvas&) {
-      if (burning) {
-        cairo_arc(cr, 16, 16, 15, 0, 2 * M_PI);
-        cairo_set_source_rgb(cr, 1, 0.5, 0.1);
+      if (burning) {  // tongues of flame all round (the stone spins, so no side is "up")
+        for (int i = 0; i < 20; ++i) {
+          double a = i * M_PI / 10, r = i % 2 ? 11.0 : 15.2;
+          cairo_line_to(cr, 16 + r * std::cos(a), 16 + r * std::sin(a));
+        }
+        cairo_close_path(cr);
+        cairo_set_source_rgb(cr, 1, 0.45, 0.05);
+        cairo_fill(cr);
+        cairo_arc(cr, 16, 16, 12.5, 0, 2 * M_PI);
+        cairo_set_source_rgb(cr, 1, 0.78, 0.2);
         cairo_fill(cr);
       }
-      cairo_arc(cr, 16, 16, burning ? 12 : 14.5, 0, 2 * M_PI);
+      cairo_arc(cr, 16, 16, burning ? 10.5 : 14.5, 0, 2 * M_PI);
       cairo_pattern_t* p = cairo_pattern_create_radial(12, 11, 1, 16, 16, 15);
       cairo_pattern_add_color_stop_rgb(p, 0, 0.72, 0.68, 0.6);
       cairo_pattern_add_color_stop_rgb(p, 1, 0.3, 0.28, 0.25);
       cairo_set_source(cr, p);
       cairo_fill(cr);
       cairo_pattern_destroy(p);
-      if (burning) {
-        cairo_arc(cr, 16, 16, 7, 0, 2 * M_PI);
-        cairo_set_source_rgba(cr, 1, 0.8, 0.3, 0.7);
-        cairo_fill(cr);
+      if (burning) {  // glowing cracks in the stone
+        cairo_set_source_rgb(cr, 1, 0.6, 0.15);
+        cairo_set_line_width(cr, 1.6);
+        cairo_move_to(cr, 9, 13); cairo_line_to(cr, 15, 16); cairo_line_to(cr, 14, 22);
+        cairo_move_to(cr, 15, 16); cairo_line_to(cr, 22, 12);
+        cairo_move_to(cr, 18, 19); cairo_line_to(cr, 23, 21);
+        cairo_stroke(cr);
       }
     };
   };
