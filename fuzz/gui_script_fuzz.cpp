@@ -10,13 +10,22 @@
 
 namespace {
 
+// Half a script coordinate as a cursor position; a coordinate out of the int
+// range (or not a number) stands at the range's end, as no window reaches it.
+int half_way(float coordinate) {
+  constexpr float kFar = 2.0e9f;
+  if (!(coordinate > -kFar)) return static_cast<int>(-kFar) / 2;
+  if (coordinate > kFar) return static_cast<int>(kFar) / 2;
+  return static_cast<int>(coordinate) / 2;
+}
+
 void exercise_slider(const GuiControlDesc& d) {
   GuiSlider slider(d.name, 0, 0, d.x, d.y, d.width, d.height, d.max_arr, d.hod_arr, d.akt_arr);
   slider.thumb_x = d.x;
   slider.thumb_height = d.height;
-  const int cursor[] = {-2147483647, -1, 0, 1, static_cast<int>(d.x) / 2, 640, 2147483647};
+  const int cursor[] = {-2147483647, -1, 0, 1, half_way(d.x), 640, 2147483647};
   slider.on_mouse_button(MOUSE_LEFT_DOWN, 0, 0);
-  slider.on_mouse_button_all(MOUSE_LEFT_DOWN, static_cast<int>(d.x) / 2, 0);
+  slider.on_mouse_button_all(MOUSE_LEFT_DOWN, half_way(d.x), 0);
   slider.dragging = true;
   for (int cx : cursor) slider.on_mouse_move(cx, 0);
   KeyStates keys = {};

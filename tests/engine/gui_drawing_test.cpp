@@ -4,7 +4,6 @@
 // print percent signs, the edit's box and blinking caret, the tooltip, the
 // screen's drawing order and lighting, and text controls built from a script.
 #include <GL/gl.h>
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,9 +19,15 @@
 #include "engine/gui/gui_tooltip.h"
 #include "engine/platform/win_types.h"
 #include "engine/render/texture_store.h"
+#include "tests/support/gl_test.h"
 #include "tests/support/test_support.h"
 
 using test_support::TempDir;
+
+namespace test_support {
+// Found by the test framework through the type's namespace.
+void PrintTo(const Rgb& c, std::ostream* out) { *out << c.r << "," << c.g << "," << c.b; }
+}  // namespace test_support
 
 namespace {
 
@@ -30,23 +35,14 @@ const char* const kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr int kWidth = 640;
 constexpr int kHeight = 480;
 
-struct Rgb {
-  int r, g, b;
-  bool operator==(const Rgb& o) const { return r == o.r && g == o.g && b == o.b; }
-};
+using test_support::Rgb;
 
-std::ostream& operator<<(std::ostream& out, const Rgb& c) { return out << c.r << "," << c.g << "," << c.b; }
-
-class GuiGl : public ::testing::Test {
+class GuiGl : public test_support::GlTest {
  protected:
+  GuiGl() : GlTest(kWidth, kHeight) {}
   void SetUp() override {
-    if (!test_support::display_available()) GTEST_SKIP() << "no display";
-    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    window = SDL_CreateWindow("gui", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    ASSERT_NE(window, nullptr) << SDL_GetError();
-    context = SDL_GL_CreateContext(window);
-    ASSERT_NE(context, nullptr) << SDL_GetError();
+    GlTest::SetUp();
+    if (!ready()) return;
     glViewport(0, 0, kWidth, kHeight);
     clear();
     tooltip_visible = false;
@@ -55,10 +51,7 @@ class GuiGl : public ::testing::Test {
   void TearDown() override {
     set_tooltip_font(nullptr);
     if (!textures.empty()) glDeleteTextures(static_cast<GLsizei>(textures.size()), textures.data());
-    if (context) SDL_GL_DeleteContext(context);
-    if (window) SDL_DestroyWindow(window);
-    // SDL stays initialised: quitting unloads the GL driver, and the leak
-    // checker can then no longer tell the driver's own allocations from ours.
+    GlTest::TearDown();
   }
 
   static void clear() {
@@ -67,15 +60,9 @@ class GuiGl : public ::testing::Test {
   }
 
   // The pixel at (x, y) counted from the top left.
-  static Rgb pixel(int x, int y) {
-    glFinish();
-    unsigned char rgb[3] = {0, 0, 0};
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(x, kHeight - 1 - y, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, rgb);
-    return {rgb[0], rgb[1], rgb[2]};
-  }
+  Rgb pixel(int x, int y) const { return gl->read_pixel(x, y); }
 
-  static bool any_white(int x0, int y0, int x1, int y1) {
+  bool any_white(int x0, int y0, int x1, int y1) {
     for (int y = y0; y <= y1; ++y)
       for (int x = x0; x <= x1; ++x) {
         const Rgb c = pixel(x, y);
@@ -106,8 +93,6 @@ class GuiGl : public ::testing::Test {
 
   TempDir dir;
   std::vector<GLuint> textures;
-  SDL_Window* window = nullptr;
-  SDL_GLContext context = nullptr;
 };
 
 const Rgb kRed{255, 0, 0}, kGreen{0, 255, 0}, kBlue{0, 0, 255}, kBlack{0, 0, 0};

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/debug/debug_text_list.h"
 #include "engine/gui/gui_button.h"
 #include "engine/gui/gui_checkbox.h"
 #include "engine/gui/gui_radio_button.h"
@@ -140,8 +141,10 @@ TEST(ScriptText, ReplaceDollars) {
 
 TEST_F(ScriptTest, ReadsEveryTypeWithItsKeysOnly) {
   GuiScreen screen;
+  debug_text_list.lines.clear();
   ASSERT_TRUE(screen.load(fixture("all_types.men"), nullptr, 0x1100));
   EXPECT_TRUE(screen.controls.empty());
+  EXPECT_EQ(debug_text_list.lines, (std::vector<std::string>{fixture("all_types.men")}));
   const std::vector<GuiControlDesc>& d = screen.descriptions;
   ASSERT_EQ(summary(d), (std::vector<std::string>{"IMAGE ID_BACK", "BUTTON ID_BUTTON1", "CHECKBOX ID_CHECK",
                                                   "RADIOBUTTON ID_RADIO", "LABEL ID A", "EDIT ID_EDIT",
