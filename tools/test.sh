@@ -34,7 +34,7 @@ run_ctest build-asan
 echo "== fuzz build"
 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DDRAVIK_FUZZ=ON -DDRAVIK_TESTS=OFF -DDRAVIK_BENCH=OFF -DDRAVIK_DATA=OFF
-cmake --build build-fuzz -j"$jobs"
+cmake --build build-fuzz -j"$jobs" --target fuzzers
 echo "== fuzzing, ${fuzz_seconds}s per target"
 bash tools/run-fuzzers.sh build-fuzz/fuzz "$fuzz_seconds"
 echo "== all tests passed"
