@@ -2,6 +2,7 @@
 #include <cmath>
 #include <map>
 #include <set>
+#include <stdexcept>
 #include <string>
 
 #include "tools/assetgen/art.h"
@@ -200,6 +201,17 @@ void small_pictures(const Output& out) {
   });
 }
 
+// A control drawn over a baked caption would hide its text: refuse such a layout. The text's
+// extent is measured with the face it is painted in, in script units.
+void check_caption_clear(cairo_t* cr, const std::vector<LayoutRow>& rows, const LayoutRow& caption) {
+  double right = caption.x + text_width(cr, caption.caption) / SCREEN_SCALE;
+  for (const LayoutRow& c : rows) {
+    if (c.script != caption.script || c.type == "IMAGE" || c.type == "CAPTION") continue;
+    bool overlap = c.x < right && caption.x < c.x + c.w && c.y < caption.y + caption.h && caption.y < c.y + c.h;
+    if (overlap) throw std::runtime_error(c.script + ": " + c.id + " covers the caption \"" + caption.caption + "\"");
+  }
+}
+
 // Backgrounds: 1024 x 768 designs stretched onto 1024 x 1024; captions of the screen baked in.
 void background(const Output& out, const std::vector<LayoutRow>& rows, const LayoutRow& image) {
   save_solid(out, data_relative(control_pictures(image)[0]), 1024, 1024, KEY_GREEN, [&](cairo_t* cr, Canvas&) {
@@ -226,6 +238,7 @@ void background(const Output& out, const std::vector<LayoutRow>& rows, const Lay
     for (const LayoutRow& r : rows) {
       if (r.script != s || r.type != "CAPTION") continue;
       select_face(cr, Face::SerifBold, r.h * SCREEN_SCALE * 0.8);
+      check_caption_clear(cr, rows, r);
       cairo_set_source_rgb(cr, 0.93, 0.86, 0.68);
       draw_text(cr, r.caption, r.x * SCREEN_SCALE, (r.y + r.h * 0.85) * 1.6);
     }
