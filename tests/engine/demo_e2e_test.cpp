@@ -50,12 +50,15 @@ pid_t start_demo(const std::string& dir) {
   return pid;
 }
 
-int wait_for_exit(pid_t pid, int seconds) {
+// The exit status, -1 for a signal, or -2 when the program still runs after
+// the given seconds (it is killed then, unless asked to keep it).
+int wait_for_exit(pid_t pid, int seconds, bool kill_when_late = true) {
   for (int i = 0; i < seconds * 20; ++i) {
     int status = 0;
     if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
+  if (!kill_when_late) return -2;
   kill(pid, SIGKILL);
   waitpid(pid, nullptr, 0);
   return -2;
@@ -75,15 +78,24 @@ TEST_F(DemoTest, OpensWithTheConfiguredClientSizeDrawsAndClosesOnEscape) {
   const pid_t pid = start_demo(dir.path());
   const std::string id = find_window("Engine Base Code by Olvo", 100);
   ASSERT_FALSE(id.empty()) << "the demo window did not appear";
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
   EXPECT_NE(std::string::npos, command_output("xdotool getwindowgeometry " + id).find("Geometry: 640x480"));
-  // A corner pixel shows the cyan clear colour.
-  const std::string pixel =
-      command_output("import -window " + id + " -crop 1x1+5+5 -depth 8 txt:- 2>/dev/null | tail -1");
+  // A corner pixel shows the cyan clear colour once the first frames are drawn.
+  std::string pixel;
+  for (int i = 0; i < 50 && pixel.find("#00FFFF") == std::string::npos; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    pixel = command_output("import -window " + id + " -crop 1x1+5+5 -depth 8 txt:- 2>/dev/null | tail -1");
+  }
   EXPECT_NE(std::string::npos, pixel.find("#00FFFF")) << pixel;
 
-  command_output("timeout 5 xdotool windowfocus --sync " + id + " key Escape 2>&1");
-  EXPECT_EQ(0, wait_for_exit(pid, 10));
+  // Escape, pressed again until the program has ended (a loaded machine may
+  // take a while to hand the window the focus).
+  int status = -2;
+  for (int i = 0; i < 20 && status == -2; ++i) {
+    command_output("xdotool windowfocus " + id + " key Escape 2>&1");
+    status = wait_for_exit(pid, 1, false);
+  }
+  if (status == -2) status = wait_for_exit(pid, 0);
+  EXPECT_EQ(0, status);
   const auto lines = test_support::read_lines(dir.file("cerr.txt"));
   ASSERT_EQ(4u, lines.size());
   EXPECT_EQ("START", lines[1]);
