@@ -1,7 +1,8 @@
 // The game's objects, built after the engine's statics and before the program
-// entry's, in this order (rows of the game's object table), and destroyed in
-// the reverse order at exit. Objects of modules not written yet take their
-// place in this list when they come.
+// entry's, in this order, and destroyed in the reverse order at exit. The
+// numbers are each object's place in the game's start-up order (the engine
+// logs that some objects open take their running numbers from it); objects of
+// modules not written yet take the free places when they come.
 
 #include "game/game_globals.h"
 #include "game/game_stats.h"

@@ -9,7 +9,7 @@ enum class ButtonAction { none, save, quit };
 
 class ButtonPanel {
  public:
-  // Form_Load step 1: only the normal pictures show.
+  // At load only the normal pictures show.
   void hide_highlighted();
   // The mouse-move handler of the picture on top at x, y, or of the panel itself.
   void mouse_move(int x, int y);

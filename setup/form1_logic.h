@@ -11,9 +11,9 @@
 
 class Form1Logic {
  public:
-  // Form_Load steps 2 and 3: names both settings files in folder and reads the six texts.
+  // At load: names both settings files in folder and reads the six texts.
   void load(const std::string& folder);
-  // Step 4: the choice of combo (0 to 4) whose file value equals the text read, or -1.
+  // Preselection: the choice of combo (0 to 4) whose file value equals the text read, or -1.
   int preselected(int combo) const;
   // The text read for the combo's key (for Combo1 the rectR text).
   const std::string& read_text(int combo) const { return read_texts[static_cast<std::size_t>(combo)]; }

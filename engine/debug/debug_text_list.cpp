@@ -13,7 +13,7 @@ constexpr int kTextX = 10;
 
 DebugTextList::DebugTextList() : window(nullptr), enabled(true) {}
 
-DebugTextList::~DebugTextList() { lines.clear(); }
+DebugTextList::~DebugTextList() = default;
 
 void DebugTextList::add_line(const std::string& text) {
   if (!enabled) return;

@@ -65,12 +65,7 @@ void GdiWindow::prepare_class(const char* title_text, const char* class_name) {
   if (title_text) title = title_text;
   const std::string name = class_name ? std::string(class_name) : format_string("win_%d", gdi_window_count);
   // White background and the standard icon are the painting layer's defaults.
-  window_class = WindowClass{};
-  window_class.style = CS_HREDRAW | CS_VREDRAW;
-  window_class.proc = message_proc;
-  window_class.arrow_cursor = true;
-  window_class.class_name = name;
-  name_class = name;
+  describe_class(name, CS_HREDRAW | CS_VREDRAW);
   ++gdi_window_count;
 }
 

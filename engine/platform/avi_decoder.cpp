@@ -50,14 +50,14 @@ struct AviDecoder::State {
 
   AVRational frame_duration() const { return av_inv_q(frame_rate); }
 
+  std::int64_t start_time() const { return stream->start_time == AV_NOPTS_VALUE ? 0 : stream->start_time; }
+
   int frame_index_of(std::int64_t timestamp) const {
-    const std::int64_t start = stream->start_time == AV_NOPTS_VALUE ? 0 : stream->start_time;
-    return static_cast<int>(av_rescale_q(timestamp - start, stream->time_base, frame_duration()));
+    return static_cast<int>(av_rescale_q(timestamp - start_time(), stream->time_base, frame_duration()));
   }
 
   std::int64_t timestamp_of(int index) const {
-    const std::int64_t start = stream->start_time == AV_NOPTS_VALUE ? 0 : stream->start_time;
-    return start + av_rescale_q(index, frame_duration(), stream->time_base);
+    return start_time() + av_rescale_q(index, frame_duration(), stream->time_base);
   }
 
   // The next decoded frame of the stream into `frame`; false at its end or on an error.

@@ -302,6 +302,12 @@ Song* find_song(SongHandle handle) {
 
 bool is_current_song(SongHandle handle) { return handle.value != 0 && library().current_song == handle.value; }
 
+void halt_if_current(SongHandle handle) {
+  if (!is_current_song(handle)) return;
+  Mix_HaltMusic();
+  library().current_song = 0;
+}
+
 void free_everything() {
   Library& lib = library();
   Mix_HaltChannel(-1);
@@ -530,10 +536,7 @@ SongHandle song_load(const char* path) {
 void song_free(SongHandle handle) {
   Song* song = find_song(handle);
   if (!song) return;
-  if (is_current_song(handle)) {
-    Mix_HaltMusic();
-    library().current_song = 0;
-  }
+  halt_if_current(handle);
   Mix_FreeMusic(song->music);
   library().songs.erase(handle.value);
 }
@@ -553,10 +556,7 @@ bool song_play(SongHandle handle) {
 
 bool song_stop(SongHandle handle) {
   if (!find_song(handle)) return false;
-  if (is_current_song(handle)) {
-    Mix_HaltMusic();
-    library().current_song = 0;
-  }
+  halt_if_current(handle);
   return true;
 }
 

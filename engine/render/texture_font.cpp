@@ -195,7 +195,7 @@ void TextureFont::print(float x, float y, const char* format, ...) {
 
   glPushAttrib(GL_LIST_BIT | GL_CURRENT_BIT | GL_ENABLE_BIT | GL_TRANSFORM_BIT);
   glMatrixMode(GL_MODELVIEW);
-  const bool lighting = glIsEnabled(GL_LIGHTING);
+  // GL_ENABLE_BIT brings lighting and the rest back at the pop.
   glDisable(GL_LIGHTING);
   glDisable(GL_ALPHA_TEST);
   glEnable(GL_TEXTURE_2D);
@@ -217,7 +217,6 @@ void TextureFont::print(float x, float y, const char* format, ...) {
     glPopMatrix();
   }
 
-  if (lighting) glEnable(GL_LIGHTING);
   glPopAttrib();
   glMatrixMode(GL_PROJECTION);
   glPopMatrix();

@@ -2,9 +2,8 @@
 
 #include <GL/gl.h>
 
-#include <cstdio>
-
 #include "engine/core/error_log.h"
+#include "engine/core/string_util.h"
 #include "engine/platform/clock.h"
 #include "engine/platform/message_box.h"
 #include "engine/platform/win_types.h"
@@ -29,9 +28,7 @@ std::uint32_t AviPlayer::elapsed_ms = 0;
 int AviPlayer::last_copied_frame = 0;
 
 AviPlayer::AviPlayer() {
-  char name[64];
-  std::snprintf(name, sizeof name, "logAviFile%d.txt", avi_log_counter);
-  log.open(name);
+  log.open(format_string("logAviFile%d.txt", avi_log_counter).c_str());
   ++avi_log_counter;
 }
 

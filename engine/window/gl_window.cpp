@@ -3,11 +3,10 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
-#include <cstdio>
-
 #include "engine/core/config_file.h"
 #include "engine/core/error_log.h"
 #include "engine/core/log_file.h"
+#include "engine/core/string_util.h"
 #include "engine/platform/clock.h"
 #include "engine/platform/message_box.h"
 #include "engine/platform/window_system.h"
@@ -102,15 +101,8 @@ void GlWindow::prepare_class(const char* title_text, const char* class_name) {
   engine_log.write("Create GL okno ....");
   if (gl_window_count >= MAX_GL_WINDOWS) return;  // the class stays empty: registration fails
   if (title_text) title = title_text;
-  char generated[32];
-  std::snprintf(generated, sizeof generated, "gl_%d", gl_window_count);
-  const std::string name = class_name ? class_name : generated;
-  window_class = WindowClass{};
-  window_class.style = CS_HREDRAW | CS_VREDRAW | CS_OWNDC | CS_DBLCLKS;
-  window_class.proc = message_proc;
-  window_class.arrow_cursor = true;
-  window_class.class_name = name;
-  name_class = name;
+  const std::string name = class_name ? std::string(class_name) : format_string("gl_%d", gl_window_count);
+  describe_class(name, CS_HREDRAW | CS_VREDRAW | CS_OWNDC | CS_DBLCLKS);
   ++gl_window_count;
   engine_log.write_line("OK");
 }
@@ -183,10 +175,8 @@ bool GlWindow::create_gl_window(int bits, int client_width, int client_height, b
   const std::uint32_t start = time_get_time();
   if (on_init) on_init();
   const std::uint32_t finish = time_get_time();
-  char seconds[64];
-  std::snprintf(seconds, sizeof seconds, "%fs", (finish - start) * 0.001);
   engine_log.write("OnInit time loding : ");
-  engine_log.write_line(seconds);
+  engine_log.write_line(format_string("%fs", (finish - start) * 0.001));
 
   call_resize(hwnd);
   return true;

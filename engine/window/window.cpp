@@ -23,3 +23,12 @@ std::string Window::get_title() const { return title; }
 std::string Window::get_inactive_title() const { return inactive_title; }
 
 std::string Window::get_class_name() const { return name_class; }
+
+void Window::describe_class(const std::string& name, unsigned style) {
+  window_class = platform::WindowClass{};
+  window_class.style = style;
+  window_class.proc = message_proc;
+  window_class.arrow_cursor = true;
+  window_class.class_name = name;
+  name_class = name;
+}

@@ -28,6 +28,10 @@ class Window {
   platform::Hwnd get_hwnd() const { return hwnd; }
 
  protected:
+  // A fresh class description under this name, with the window's procedure and
+  // the arrow cursor; the name is also the window's class name.
+  void describe_class(const std::string& name, unsigned style);
+
   std::string title;
   std::string inactive_title;
   std::string loading_title;
