@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/core/error_log.h"
+#include "engine/core/string_util.h"
 
 namespace {
 
@@ -14,11 +15,6 @@ constexpr int MODEL_KEY_R = 255;
 constexpr int MODEL_KEY_G = 0;
 constexpr int MODEL_KEY_B = 255;
 constexpr unsigned char MODEL_KEY_TOLERANCE = 0;
-
-std::string extension_of(const std::string& path) {
-  const std::size_t dot = path.rfind('.');
-  return dot == std::string::npos ? std::string() : path.substr(dot + 1);
-}
 
 void scale_down(Vector3& v, float sx, float sy, float sz) {
   v.x /= sx;
@@ -38,7 +34,7 @@ void set_array(GLenum array, bool enabled) {
 Model::Model() : draw_routine(&Model::draw_arrays), primitive(GL_TRIANGLES) {}
 
 void Model::load(const std::string& path) {
-  const std::string extension = extension_of(path);
+  const std::string extension = file_extension(path);
   if (extension == "txt") {
     if (!load_text(path)) error_log.report(0, true, true, "Model error(TXT)", status);
   } else if (extension == "qfo") {

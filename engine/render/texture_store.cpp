@@ -3,7 +3,6 @@
 #include <FreeImage.h>
 #include <GL/glu.h>
 
-#include <cctype>
 #include <cstdint>
 #include <cstring>
 
@@ -31,11 +30,6 @@ constexpr ScreenshotFormat kScreenshotFormats[] = {
     {FIF_JPEG, 0x200}, {FIF_JPEG, 0x400}, {FIF_JPEG, 0x800},
 };
 constexpr ScreenshotFormat kDefaultScreenshotFormat = {FIF_JPEG, 0};
-
-std::string lower_case(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
 
 // key - tolerance <= value <= key + tolerance in one unsigned comparison (no branch).
 unsigned outside(int value, int key, int tolerance) {
@@ -336,7 +330,4 @@ void TextureStore::set_color_key(int r, int g, int b, unsigned char tolerance) {
   key_tolerance = tolerance;
 }
 
-std::string TextureStore::extension_of(const std::string& file) {
-  const std::size_t dot = file.rfind('.');
-  return dot == std::string::npos ? std::string() : file.substr(dot + 1);
-}
+std::string TextureStore::extension_of(const std::string& file) { return file_extension(file); }

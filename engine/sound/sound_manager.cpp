@@ -1,9 +1,9 @@
 #include "engine/sound/sound_manager.h"
 
-#include <cctype>
 #include <fstream>
 
 #include "engine/core/error_log.h"
+#include "engine/core/string_util.h"
 
 namespace sound = platform::sound;
 
@@ -35,8 +35,7 @@ constexpr ExtensionKind kExtensionKinds[] = {
 };
 
 FileKind kind_of_extension(const std::string& extension) {
-  std::string lower = extension;
-  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const std::string lower = lower_case(extension);
   for (const ExtensionKind& row : kExtensionKinds)
     if (lower == row.extension) return row.kind;
   return FileKind::unknown;
@@ -132,9 +131,7 @@ SoundId SoundManager::add_entry(SoundKind kind, sound::SampleHandle sample, soun
 // The text after the last '.'; a dot in a folder name thus never counts.
 std::string SoundManager::file_extension(const std::string& path) const {
   if (!enabled) return "";
-  const std::string::size_type dot = path.rfind('.');
-  if (dot == std::string::npos) return "";
-  return path.substr(dot + 1);
+  return ::file_extension(path);
 }
 
 void SoundManager::set_error(const std::string& text) { last_error = text; }
