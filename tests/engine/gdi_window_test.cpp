@@ -15,6 +15,11 @@
 #include "engine/platform/window_system.h"
 #include "tests/support/test_support.h"
 
+// LeakSanitizer's tracer crashes at the exit of this program now and then
+// (signal 11 in the tracer after every test passed), so leaks are not counted
+// here; address and undefined-behaviour checks stay on.
+extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
+
 namespace {
 
 using test_support::TempDir;
