@@ -1,0 +1,3 @@
+#include "game/level_start.h"
+
+void start_level() {}

@@ -1,0 +1,39 @@
+// The screens around the battle: the main menu with its globe, the logos, the
+// intro and outro videos, the credits, the help pages, the settings screen and
+// the level select with its highlight and research pointer.
+#pragma once
+
+#include <string>
+
+#include "engine/core/vector.h"
+#include "engine/gui/gui_screen.h"
+
+extern float globe_angle;
+extern float web_text_green;
+extern float web_text_step;
+extern bool intro_music_started;
+extern float logo_alpha;
+extern float logo_step;
+extern bool first_logo_done;
+extern bool last_logo_shown;
+extern bool credits_fire_ready;
+extern float highlight_size;
+extern float highlight_step;
+extern float highlight_alpha;
+extern float pulse_offset;
+extern float pulse_alpha;
+
+// The web address of the game's page at the portal that distributes it.
+extern const char* const WEB_ADDRESS;
+
+void render_main_menu();
+void render_logos();
+void render_intro();
+void render_outro();
+void render_credits();
+void render_help();
+void render_settings();
+void render_level_select();
+void draw_level_button_highlight();
+// Centre of the control's rectangle in window pixels.
+Vector2 control_centre(const GuiScreen& screen, const std::string& id);

@@ -1,0 +1,24 @@
+// The seam between the engine and the game: the program entry, the game's
+// settings reader, the loop manager, the application window and the two
+// callback wrappers the entry installs.
+#pragma once
+
+#include "engine/core/config_file.h"
+#include "engine/window/gl_window.h"
+#include "engine/window/window_manager.h"
+
+// "gam_config.cfi"; nothing is read at construction.
+extern ConfigFile game_config;
+extern WindowManager window_manager;
+// Built after every other static object by the program's main unit; null in
+// programs that have no game window (and after a failed allocation).
+extern GlWindow* app_window;
+
+// Runs the game; 0 when the message loop ends.
+int win_main();
+// The draw callback: the frame, then the hover processing at the cursor.
+void game_on_frame();
+// The mouse callback.
+void game_on_mouse_button(int kind, int x, int y);
+// Ends the message loop.
+void quit_game();

@@ -1,0 +1,66 @@
+// The research items bought between battles, the research screen, the booking
+// of a finished battle, the two campaign progress files and the mission texts.
+#pragma once
+
+#include <string>
+
+#include "engine/gui/gui_screen.h"
+#include "game/battle_effects.h"
+
+enum ResearchItem : int {
+  RESEARCH_ACID = 0,
+  RESEARCH_FIRE_ARROWS = 1,
+  RESEARCH_FIRE_SHOTS = 2,
+  RESEARCH_FORTIFICATION = 3,
+  RESEARCH_ARMOUR = 4,
+  RESEARCH_CHURCH = 5,
+  RESEARCH_GOLD_MINING = 6,
+  RESEARCH_STONE_MINING = 7,
+  RESEARCH_MANA_GROWTH = 8,
+  RESEARCH_HOME_GUARD = 9,
+  RESEARCH_MARKET = 10,
+  RESEARCH_TEMPLE = 11,
+};
+
+constexpr int LEVEL_COUNT = 12;
+
+extern const int RESEARCH_COST[RESEARCH_ITEM_COUNT];
+extern const int RESEARCH_BONUS[LEVEL_COUNT];
+
+extern bool level_unlocked[LEVEL_COUNT];
+extern bool research_available[RESEARCH_ITEM_COUNT];
+
+// The research flags; they live in left_castle_smoke, whose set-up clears them.
+extern bool& research_acid;
+extern bool& research_fortification;
+extern bool& research_armour;
+extern bool& research_church;
+extern bool& research_home_guard;
+extern bool& research_market;
+extern bool& research_temple;
+
+// Income rates shared by both sides.
+extern int gold_per_mine;     // 7 at start
+extern int stone_per_quarry;  // 4
+extern int mana_per_temple;   // 2
+
+// The briefing of each level and the description printed on the research screen.
+extern std::string level_texts[LEVEL_COUNT];
+extern std::string research_tooltip;
+
+void load_level_unlocks(const std::string& path, bool flags[LEVEL_COUNT]);
+void save_level_unlocks(const std::string& path, const bool flags[LEVEL_COUNT]);
+void load_research_state(const std::string& path, bool flags[RESEARCH_ITEM_COUNT], int* points);
+void save_research_state(const std::string& path, const bool flags[RESEARCH_ITEM_COUNT]);
+// "ID_BUTTON1" .. "ID_BUTTON12" enabled by the flags.
+void enable_numbered_buttons(GuiScreen& screen, const bool flags[LEVEL_COUNT]);
+// The effect of one research item.
+void apply_research_item(int item);
+// The effects of every item bought (flag false), in item order.
+void apply_research_effects(const bool flags[RESEARCH_ITEM_COUNT]);
+void load_level_texts(const std::string& path, std::string texts[LEVEL_COUNT]);
+void render_research_screen();
+// A left press on ID_BUTTON<item + 1> of research_screen; true when bought.
+bool research_purchase(int item);
+// ENTER on the statistics screen.
+void book_level_result();
