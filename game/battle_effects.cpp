@@ -1,6 +1,13 @@
 #include "game/battle_effects.h"
 
-void FadingSpriteList::add(Vector3, float, float) {}
+void FadingSpriteList::add(Vector3 position, float width, float height)
+{
+  FadingSprite sprite;
+  sprite.position = position;
+  sprite.width = width;
+  sprite.height = height;
+  sprites.push_back(sprite);
+}
 void FadingSpriteList::update() {}
 void FadingSpriteList::draw() {}
 void FadingSpriteList::clear() { sprites.clear(); }

@@ -1,13 +1,29 @@
 #include "game/missiles.h"
 
-void ArrowList::spawn(GLuint, Vector3, int, int) {}
+void ArrowList::spawn(GLuint texture, Vector3 position, int side, int damage)
+{
+  Arrow arrow;
+  arrow.position = position;
+  arrow.width = side == 0 ? 0.4f : -0.4f;
+  arrow.side = side;
+  arrow.texture = texture;
+  arrow.damage = damage;
+  arrows.push_back(arrow);
+}
 void ArrowList::move() {}
 void ArrowList::cull() {}
 void ArrowList::check_hits(Army*, int) {}
 void ArrowList::draw() {}
 void ArrowList::clear() { arrows.clear(); }
 
-void CatapultStoneList::spawn(GLuint, Vector3, int) {}
+void CatapultStoneList::spawn(GLuint texture, Vector3 position, int side)
+{
+  CatapultStone stone;
+  stone.position = position;
+  stone.side = side;
+  stone.texture = texture;
+  stones.push_back(stone);
+}
 void CatapultStoneList::move() {}
 void CatapultStoneList::cull() {}
 void CatapultStoneList::check_castle_hits(Model&, SideState*, int) {}
