@@ -17,4 +17,6 @@ std::string executable_folder() {
   return path.substr(0, slash);
 }
 
+bool change_to_executable_folder() { return chdir(executable_folder().c_str()) == 0; }
+
 }  // namespace platform
