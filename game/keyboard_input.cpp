@@ -114,10 +114,14 @@ void apply_camera_keys(const KeyStates keys)
   }
 }
 
+// The front buffer holds the last frame the player saw; the back buffer's
+// contents after a swap are undefined.
 void take_screenshot()
 {
+  glReadBuffer(GL_FRONT);
   texture_store.save_screenshot(format_string("image%d.jpg", screenshot_counter), screen_width, screen_height,
                                 SCREENSHOT_JPEG);
+  glReadBuffer(GL_BACK);
   ++screenshot_counter;
 }
 
