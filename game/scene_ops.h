@@ -10,6 +10,7 @@
 extern Vector3 camera_position;  // (0, -3, -10) at start
 extern Vector3 camera_rotation;  // degrees about x, y, z
 extern int camera_preset;        // 0 to 2
+constexpr int CAMERA_PRESET_COUNT = 3;
 // Set by the storm while a lightning bolt shows; lights the castles fully.
 extern unsigned char lightning_flash;
 extern float fog_colour[4];

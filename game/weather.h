@@ -73,3 +73,9 @@ extern unsigned char bolt_active;
 extern float bolt_time;
 extern float flare_alpha;
 extern float rainbow_alpha;
+// Accumulators of the two overlays' fades: a step of the opacity whenever one
+// passes 1.0 (every second frame at 60 frames per second).
+extern float flare_fade_in_step;
+extern float flare_fade_out_step;
+extern float rainbow_fade_in_step;
+extern float rainbow_fade_out_step;
