@@ -28,6 +28,8 @@ struct SpellInfo {
   char letter;             // quick-cast key
   int mana;                // cost
   const char* control_id;  // HUD button
+  void (*effect)();        // what the player's cast does once paid
+  bool counted;            // counts in GameStats::spells_cast
 };
 extern const SpellInfo SPELL_TABLE[SPELL_COUNT];
 
@@ -52,6 +54,9 @@ class StrengthSpell {
   void reset();
   // Every battle frame: the pulsing overlay and the spell's wall-clock time.
   void draw(GLuint texture);
+  // The wall-clock part of draw: adds the time since the previous drawn frame
+  // and ends the spell after 30 s.
+  void count_time();
   SideState* owner;
   bool active = false;
   std::uint32_t elapsed_ms = 0;
@@ -83,3 +88,5 @@ extern ParticleEmitter player_sparkles;
 extern ParticleEmitter enemy_sparkles;
 void draw_resource_sparkles();
 void reset_resource_sparkles();
+// Whether a side's sparkles (who: 0 the player, 1 the opponent) are drawn.
+bool resource_sparkles_active(int who);

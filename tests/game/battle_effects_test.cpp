@@ -1,0 +1,257 @@
+// Battle effects: fading sprites (per drawn frame, removal without skipping),
+// the drain trails, the castle smoke with the research flags it carries, the
+// water and lava planes by level, and the lightning splash.
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <iterator>
+#include <vector>
+
+#include "engine/core/random.h"
+#include "game/battle_effects.h"
+#include "game/game_globals.h"
+#include "game/mission_setup.h"
+#include "game/research.h"
+#include "game/screen_state.h"
+#include "tests/support/gl_test.h"
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// Fading sprites
+
+class FadingSpriteTest : public ::testing::Test {
+ protected:
+  void SetUp() override { fading_sprites.clear(); }
+  void TearDown() override { fading_sprites.clear(); }
+};
+
+TEST_F(FadingSpriteTest, ASpriteIsGoneAfterAboutTwoHundredDrawnFramesAtAnyFrameRate) {
+  for (double fps : {15.0, 60.0, 250.0}) {
+    frame_timer.fps = fps;
+    fading_sprites.clear();
+    fading_sprites.add(Vector3(1.0f, 0.5f, -1.5f), 0.9f, 0.9f);
+    int frames = 0;
+    while (!fading_sprites.sprites.empty() && frames < 1000) {
+      fading_sprites.update();
+      ++frames;
+    }
+    EXPECT_NEAR(200, frames, 1) << fps;
+  }
+}
+
+TEST_F(FadingSpriteTest, TheGlowRisesAsItFades) {
+  fading_sprites.add(Vector3(1.0f, 0.5f, -1.5f), 0.9f, 0.8f);
+  for (int frame = 0; frame < 10; ++frame) fading_sprites.update();
+  const FadingSprite& sprite = fading_sprites.sprites.front();
+  EXPECT_NEAR(0.95f, sprite.alpha, 1e-5);
+  EXPECT_NEAR(0.55f, sprite.position.y, 1e-5);
+  EXPECT_FLOAT_EQ(0.9f, sprite.width);
+  EXPECT_FLOAT_EQ(0.8f, sprite.height);
+}
+
+TEST_F(FadingSpriteTest, RemovingFadedSpritesSkipsNoUpdateOfTheNext) {
+  for (float x : {1.0f, 2.0f, 3.0f, 4.0f}) fading_sprites.add(Vector3(x, 0, 0), 1, 1);
+  // The first, the second right after it, and the last fade out in this update.
+  std::vector<FadingSprite*> sprites;
+  for (FadingSprite& sprite : fading_sprites.sprites) sprites.push_back(&sprite);
+  sprites[0]->alpha = 0.001f;
+  sprites[1]->alpha = 0.001f;
+  sprites[3]->alpha = 0.001f;
+  fading_sprites.update();
+  ASSERT_EQ(1u, fading_sprites.sprites.size());
+  EXPECT_FLOAT_EQ(3.0f, fading_sprites.sprites.front().position.x);
+  EXPECT_NEAR(0.995f, fading_sprites.sprites.front().alpha, 1e-6) << "updated exactly once";
+}
+
+// ---------------------------------------------------------------------------
+// Drain trails
+
+class SpellEffectTest : public ::testing::Test {
+ protected:
+  void SetUp() override { spell_effects.clear(); }
+  void TearDown() override { spell_effects.clear(); }
+};
+
+TEST_F(SpellEffectTest, EachDrainLeavesAPermanentTrailFromItsCastle) {
+  spell_effects.spawn(5, -4.5f, 0.015f);
+  spell_effects.spawn(6, 3.8f, -0.015f);
+  spell_effects.spawn(5, -4.5f, 0.015f);
+  ASSERT_EQ(3u, spell_effects.emitters.size());
+  const ParticleEmitter& player = spell_effects.emitters.front();
+  const ParticleEmitter& enemy = *std::next(spell_effects.emitters.begin());
+  EXPECT_EQ(20u, player.particles.size());
+  EXPECT_FALSE(player.stopped) << "the trail streams until the level ends";
+  EXPECT_FLOAT_EQ(-4.5f, player.spawn_position.x);
+  EXPECT_FLOAT_EQ(1.3f, player.spawn_position.y);
+  EXPECT_FLOAT_EQ(-1.0f, player.spawn_position.z);
+  EXPECT_FLOAT_EQ(90.0f, player.angle);
+  EXPECT_FLOAT_EQ(0.015f, player.step);
+  EXPECT_FLOAT_EQ(3.0f, player.life);
+  EXPECT_FLOAT_EQ(2.0f, player.particle_width);
+  EXPECT_EQ(5u, player.texture);
+  EXPECT_FLOAT_EQ(-90.0f, enemy.angle);
+  EXPECT_FLOAT_EQ(0.015f, enemy.step);
+  EXPECT_FLOAT_EQ(3.8f, enemy.spawn_position.x);
+  spell_effects.clear();
+  EXPECT_TRUE(spell_effects.emitters.empty());
+}
+
+// ---------------------------------------------------------------------------
+// Left castle smoke and the research flags
+
+TEST(LeftCastleSmokeTest, TheSetUpClearsTheTwelveResearchFlagsAndEmitsTheSmoke) {
+  for (bool& flag : left_castle_smoke.research_flags) flag = true;
+  left_castle_smoke.emitter.clear();
+  left_castle_smoke.set_up(23);
+  for (bool flag : left_castle_smoke.research_flags) EXPECT_FALSE(flag);
+  EXPECT_FALSE(research_acid);
+  EXPECT_FALSE(research_temple);
+  const ParticleEmitter& smoke = left_castle_smoke.emitter;
+  EXPECT_EQ(30u, smoke.particles.size());
+  EXPECT_EQ(23u, smoke.texture);
+  EXPECT_FLOAT_EQ(-4.2f, smoke.spawn_position.x);
+  EXPECT_FLOAT_EQ(2.7f, smoke.spawn_position.y);
+  EXPECT_FLOAT_EQ(-190.0f, smoke.angle);
+  EXPECT_FLOAT_EQ(0.6f, smoke.particle_width);
+  EXPECT_FLOAT_EQ(1.3f, smoke.life);
+  research_acid = true;
+  EXPECT_TRUE(left_castle_smoke.research_flags[RESEARCH_ACID]) << "the flags live in the smoke object";
+  research_acid = false;
+}
+
+// ---------------------------------------------------------------------------
+// Water and lava
+
+struct PlaneCase {
+  int level;
+  WaterPlaneKind kind;
+  float height;
+};
+
+TEST(WaterPlaneTest, FiveLevelsHaveAPlaneWaterUpToLevelSixLavaAbove) {
+  const PlaneCase cases[] = {
+      {0, PLANE_NONE, 0.0f},    {1, PLANE_NONE, 0.0f},   {2, PLANE_WATER, -1.0f}, {3, PLANE_NONE, 0.0f},
+      {4, PLANE_NONE, 0.0f},    {5, PLANE_WATER, -0.1f}, {6, PLANE_NONE, 0.0f},   {7, PLANE_NONE, 0.0f},
+      {8, PLANE_NONE, 0.0f},    {9, PLANE_LAVA, -0.1f},  {10, PLANE_LAVA, -0.2f}, {11, PLANE_LAVA, -2.0f},
+      {12, PLANE_NONE, 0.0f},   {-1, PLANE_NONE, 0.0f},
+  };
+  for (const PlaneCase& c : cases) {
+    EXPECT_EQ(c.kind, water_plane_kind(c.level)) << c.level;
+    EXPECT_FLOAT_EQ(c.height, water_plane_height(c.level)) << c.level;
+  }
+}
+
+// The plane seen from above: an orthographic view over x -25..25 and z -50..50.
+class EffectDrawTest : public test_support::GlTest {
+ protected:
+  EffectDrawTest() : GlTest(64, 64) {}
+  void SetUp() override {
+    GlTest::SetUp();
+    if (!ready()) return;
+    frame_timer.fps = 60.0;
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(-30.0, 30.0, -60.0, 60.0, -10.0, 10.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glRotatef(90.0f, 1.0f, 0.0f, 0.0f);  // y up becomes towards the viewer
+  }
+  void TearDown() override {
+    current_level = 0;
+    script_random_values({});
+    GlTest::TearDown();
+  }
+  int centre_red() const { return gl->read_pixel(32, 32).r; }
+};
+
+struct PlaneDrawCase {
+  int level;
+  int red;  // white at the plane's alpha over black
+};
+
+TEST_F(EffectDrawTest, ThePlaneIsDrawnOnItsLevelsOnlyWithTheAlphaOfWaterOrLava) {
+  if (!ready()) return;
+  const PlaneDrawCase cases[] = {{3, 0}, {2, 179}, {5, 179}, {9, 227}, {11, 227}, {0, 0}};
+  for (const PlaneDrawCase& c : cases) {
+    glClear(GL_COLOR_BUFFER_BIT);
+    current_level = c.level;
+    draw_water_plane();
+    EXPECT_NEAR(c.red, centre_red(), 2) << c.level;
+  }
+  EXPECT_FALSE(glIsEnabled(GL_BLEND)) << "the enable state comes back";
+  EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
+}
+
+TEST_F(EffectDrawTest, ASplashTakesOneDrawForItsBoltAndKeepsTheFog) {
+  if (!ready()) return;
+  glLoadIdentity();
+  glEnable(GL_FOG);
+  script_random_values({2, 12345});
+  draw_random_splash(Vector3(-10.0f, -10.0f, 0.0f), 20.0f, 20.0f, 0.5f);
+  EXPECT_EQ(12345, random_draw());
+  EXPECT_TRUE(glIsEnabled(GL_FOG));
+  glDisable(GL_FOG);
+  EXPECT_GT(centre_red(), 0);
+}
+
+TEST_F(EffectDrawTest, FadingSpritesDrawWithTheirAlphaAndWithoutFog) {
+  if (!ready()) return;
+  glLoadIdentity();
+  glEnable(GL_FOG);
+  fading_sprites.clear();
+  fading_sprites.add(Vector3(-10.0f, -10.0f, 0.0f), 20.0f, 20.0f);
+  fading_sprites.sprites.front().alpha = 0.5f;
+  fading_sprites.draw();
+  EXPECT_TRUE(glIsEnabled(GL_FOG));
+  glDisable(GL_FOG);
+  // Untextured white at alpha 0.5, blended (source alpha, destination alpha) over black.
+  EXPECT_NEAR(128, centre_red(), 2);
+  fading_sprites.clear();
+}
+
+TEST_F(EffectDrawTest, TheRightCastleSmokeIsSetUpOnItsFirstCallAndDrawnFromTheSecond) {
+  if (!ready()) return;
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glOrtho(3.0, 5.0, 2.0, 4.0, -5.0, 5.0);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  draw_right_castle_smoke();
+  int lit = 0;
+  for (unsigned char byte : gl->read_rgb()) lit += byte != 0;
+  EXPECT_EQ(0, lit) << "the first call draws nothing";
+  draw_right_castle_smoke();
+  lit = 0;
+  for (unsigned char byte : gl->read_rgb()) lit += byte != 0;
+  EXPECT_GT(lit, 0);
+}
+
+TEST_F(EffectDrawTest, TheLeftCastleSmokeMovesOnlyWhileTheAcidRuns) {
+  if (!ready()) return;
+  left_castle_smoke.emitter.clear();
+  left_castle_smoke.set_up(0);
+  const float y = left_castle_smoke.emitter.particles[0].position.y;
+  left_castle_smoke.draw();
+  EXPECT_FLOAT_EQ(y, left_castle_smoke.emitter.particles[0].position.y);
+  research_acid = true;
+  left_castle_smoke.draw();
+  EXPECT_NE(y, left_castle_smoke.emitter.particles[0].position.y);
+  research_acid = false;
+}
+
+TEST_F(EffectDrawTest, DrainTrailsAdvanceEvenWhilePaused) {
+  if (!ready()) return;
+  spell_effects.clear();
+  spell_effects.spawn(0, -4.5f, 0.015f);
+  const float x = spell_effects.emitters.front().particles[0].position.x;
+  game_paused = true;
+  spell_effects.draw_all();
+  game_paused = false;
+  EXPECT_NE(x, spell_effects.emitters.front().particles[0].position.x);
+  spell_effects.clear();
+}
+
+}  // namespace
