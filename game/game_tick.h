@@ -20,7 +20,10 @@ extern int player_castle_loss;
 extern int enemy_castle_loss;
 extern int graph_tick_counter;
 
-// The timer callback.
+// The timer callback. Outside the loading it reads no clock and draws
+// nothing: a headless run drives the game by setting frame_drawn (and
+// frames_since_tick) as a drawn frame does and calling it once per 200 ms of
+// game time.
 void game_on_timer();
 // Forgets the castle hit points of the previous battle, so that a new level's
 // starting values are not booked as damage (level start).
