@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -774,6 +775,29 @@ TEST_F(ArmyTest, ClearEmptiesTheList)
   add(player, UNIT_HEAVY, 0.0f);
   player.clear();
   EXPECT_TRUE(player.units.empty());
+}
+
+TEST(MarkerPulse, SwingsBetweenAboutSixAndNineTenths)
+{
+  MarkerPulse pulse;
+  float low = pulse.value;
+  float high = pulse.value;
+  int turns = 0;
+  float previous_step = pulse.step;
+  for (int i = 0; i < 200; ++i) {
+    pulse.advance();
+    low = std::min(low, pulse.value);
+    high = std::max(high, pulse.value);
+    if (pulse.step != previous_step) ++turns;
+    previous_step = pulse.step;
+  }
+  EXPECT_NEAR(low, 0.59f, 1e-4);
+  EXPECT_NEAR(high, 0.91f, 1e-4);
+  EXPECT_GE(turns, 6);
+  // The first steps go down by 0.01.
+  MarkerPulse fresh;
+  fresh.advance();
+  EXPECT_NEAR(fresh.value, 0.79f, 1e-6);
 }
 
 // ---------------------------------------------------------------- the sprite loaders
