@@ -1,6 +1,9 @@
 #include "game/army.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <string>
 
 #include "engine/core/random.h"
@@ -300,14 +303,57 @@ void check_death(Unit& unit)
     use_sheet(unit, SHEET_DEATH);  // the ranged step may have switched it
 }
 
-// Units touch when the left halves of their sprites overlap: the unit's
-// centre lies in the other's left half, or the other's centre in its own.
-bool touches(const Unit& unit, const Unit& other)
-{
-  const float c = unit.position.x + unit.width / 2.0f;
-  const float m = other.position.x + other.width / 2.0f;
-  return (other.position.x <= c && c <= m) || (unit.position.x <= m && m <= c);
-}
+// The living opposing units of one contact pass (the pass changes none of
+// them): in list order with the two x values of the touch rule, and their
+// left edges sorted with the running maximum of the centres, which answers
+// by a binary search whether any of them can touch a unit at all.
+//
+// A unit u touches o when the centre of u lies in o's left half, or o's
+// centre in u's left half. With widths of 0 or more that is the same as
+// o.x <= centre(u) and centre(o) >= u.x, which the sorted edges test.
+class ContactIndex {
+ public:
+  void build(const std::vector<Unit>& units)
+  {
+    live.clear();
+    for (int i = 0; i < static_cast<int>(units.size()); ++i) {
+      const Unit& o = units[i];
+      const float centre = o.position.x + o.width / 2.0f;
+      // A position that is no number touches nothing (and could not be sorted).
+      if (o.alive && o.death_phase == 0 && !std::isnan(centre)) live.push_back({o.position.x, centre, i});
+    }
+    by_left = live;
+    std::sort(by_left.begin(), by_left.end(), [](const Entry& a, const Entry& b) { return a.left < b.left; });
+    max_centre.resize(by_left.size());
+    float highest = -std::numeric_limits<float>::infinity();
+    for (std::size_t k = 0; k < by_left.size(); ++k) max_centre[k] = highest = std::max(highest, by_left[k].centre);
+  }
+  bool empty() const { return live.empty(); }
+  // The list index of the first living opposing unit the unit touches, or NO_TARGET.
+  int first_touched(const Unit& unit) const
+  {
+    const float c = unit.position.x + unit.width / 2.0f;
+    const auto end = std::upper_bound(by_left.begin(), by_left.end(), c,
+                                      [](float value, const Entry& e) { return value < e.left; });
+    if (end == by_left.begin() || max_centre[(end - by_left.begin()) - 1] < unit.position.x) return NO_TARGET;
+    for (const Entry& e : live)
+      if ((e.left <= c && c <= e.centre) || (unit.position.x <= e.centre && e.centre <= c)) return e.index;
+    return NO_TARGET;
+  }
+
+ private:
+  struct Entry {
+    float left;
+    float centre;
+    int index;
+  };
+  std::vector<Entry> live;
+  std::vector<Entry> by_left;
+  std::vector<float> max_centre;
+};
+
+// Kept between passes so that a frame allocates nothing once the lists have grown.
+ContactIndex contact_index;
 
 // A unit touching an opposing one: melee units fight (per tick), ranged units
 // lose half the other's damage every frame of battle and flee at double speed.
@@ -482,23 +528,20 @@ void Army::resolve_contacts(float wall_x, SideState* opponent, Army* opposing)
   if (opponent->wall_height <= 0.0f) opponent->wall_height = 0.0f;
   const bool wall_present = opponent->wall_height > 0.0f;
   const bool opponent_has_units = total_units(*opponent) > 0;
+  if (opposing) contact_index.build(opposing->units);
   for (Unit& unit : units) {
     if (!unit.alive || unit.death_phase != 0) continue;
     const bool archer = unit.unit_class == CLASS_ARCHER;
     if (archer && opponent->wall_height > ARCHER_WALL_SIGHT) unit.state = UNIT_SHOOTING;
     stop_at_wall_or_castle(unit, side, wall_x, wall_present);
     if (!opposing) continue;
-    // The first opposing unit touched in list order is the target.
-    const int count = static_cast<int>(opposing->units.size());
-    for (int i = 0; i < count; ++i) {
-      const Unit& other = opposing->units[i];
-      if (!other.alive || other.death_phase > 0) continue;
-      if (touches(unit, other)) {
-        engage(unit, other, i);
-        break;
-      }
-      if (archer && opponent_has_units) unit.state = UNIT_SHOOTING;
-    }
+    // The first opposing unit touched in list order is the target; an archer
+    // that touches none shoots while the opponent has units.
+    const int touched = contact_index.first_touched(unit);
+    if (touched != NO_TARGET)
+      engage(unit, opposing->units[touched], touched);
+    else if (archer && opponent_has_units && !contact_index.empty())
+      unit.state = UNIT_SHOOTING;
   }
 }
 
