@@ -92,6 +92,11 @@ struct Unit {
 // The three sprite sheets of a unit.
 enum UnitSheet { SHEET_WALK, SHEET_DEATH, SHEET_ATTACK };
 
+// The side record of a side index: player_side for 0, enemy_side otherwise.
+SideState& side_record(int side);
+// Plays one of the effect sounds, chosen by one random draw (draw % count).
+void play_one_of(const int* effects, int count);
+
 // Makes one of the unit's sheets current (texture, columns and rows).
 void use_sheet(Unit& unit, UnitSheet sheet);
 // A unit still alive (death_phase 0) starts dying: death_phase 1, the death
@@ -106,6 +111,7 @@ class Army {
   // Per battle frame, not while paused: walking, animation, fading, ranged units.
   void update(SideState* own, float fps);
   // Per battle frame, also while paused: walls, castle line, melee contacts.
+  // A ranged unit in contact loses hit points only while the battle runs.
   void resolve_contacts(float wall_x, SideState* opponent, Army* opponents);
   // Per game tick: melee, wall and castle damage, heals, acid and caustic.
   void apply_tick_damage(SideState* opponent);
@@ -128,6 +134,15 @@ extern Army enemy_army;
 
 void draw_unit_sprite(const Unit& unit, float glow, bool glow_on);
 void draw_slow_marker(const Unit& unit, bool show);
+
+// The brightness pulse that every slow marker shares: advanced once per
+// marker drawn, it swings between about 0.6 and 0.9.
+struct MarkerPulse {
+  float value = 0.8f;
+  float step = 0.01f;
+  void advance();
+};
+extern MarkerPulse slow_marker_pulse;
 
 // Each sets the store's colour key and requests the three sheets of its
 // types; a texture-store load follows each call.
