@@ -437,7 +437,6 @@ void stop_at_wall_or_castle(Unit& unit, int side, float wall_x, bool wall_presen
 
 }  // namespace
 
-SideState& side_record(int side) { return side == 0 ? player_side : enemy_side; }
 
 void play_one_of(const int* effects, int count) { play_effect(effects[random_draw() % count]); }
 

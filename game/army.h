@@ -92,8 +92,6 @@ struct Unit {
 // The three sprite sheets of a unit.
 enum UnitSheet { SHEET_WALK, SHEET_DEATH, SHEET_ATTACK };
 
-// The side record of a side index: player_side for 0, enemy_side otherwise.
-SideState& side_record(int side);
 // Plays one of the effect sounds, chosen by one random draw (draw % count).
 void play_one_of(const int* effects, int count);
 

@@ -20,7 +20,6 @@ constexpr float ARROW_TIP = 0.8f;    // the arrow's front point, from its x
 constexpr float STONE_SPEED = 2.7f;
 constexpr float CULL_X = 8.0f;
 
-SideState& side_record(int side) { return side == 0 ? player_side : enemy_side; }
 
 // +1 along the battle axis for the player's missiles, -1 for the opponent's,
 // 0 for a side that names neither.

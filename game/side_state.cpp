@@ -3,3 +3,5 @@
 SideState player_side;
 SideState enemy_side;
 unsigned char enemy_caustic = 0;
+
+SideState& side_record(int side) { return side == 0 ? player_side : enemy_side; }

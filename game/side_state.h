@@ -35,5 +35,8 @@ static_assert(sizeof(SideState) == 24 * 4, "SideState is 24 fields of 32 bits");
 extern SideState player_side;
 extern SideState enemy_side;
 
+// The side record of a side index: player_side for 0, enemy_side otherwise.
+SideState& side_record(int side);
+
 // The opponent's castle pours caustic on units that come close.
 extern unsigned char enemy_caustic;
