@@ -25,6 +25,8 @@ extern float pulse_alpha;
 
 // The web address of the game's page at the portal that distributes it.
 extern const char* const WEB_ADDRESS;
+// The pointer from the second mission to the research screen.
+extern const char* const RESEARCH_HINT;
 
 void render_main_menu();
 void render_logos();
@@ -35,5 +37,9 @@ void render_help();
 void render_settings();
 void render_level_select();
 void draw_level_button_highlight();
-// Centre of the control's rectangle in window pixels.
+// Centre of the control's rectangle in window pixels; (0, 0) for an id the
+// screen does not hold.
 Vector2 control_centre(const GuiScreen& screen, const std::string& id);
+// A control that a drawing step needs: null when the screen lacks it, and then
+// one line in the screen's log the first time it is asked for.
+GuiControl* needed_control(GuiScreen& screen, const std::string& id);
