@@ -12,6 +12,8 @@
 
 #include "engine/core/random.h"
 #include "engine/debug/debug_text_list.h"
+#include "game/battle_effects.h"
+#include "game/message_log.h"
 #include "game/missiles.h"
 #include "game/mission_setup.h"
 #include "game/prices.h"
@@ -42,6 +44,11 @@ int draws_taken(void (*operation)())
   operation();
   const int next = random_draw();
   script_random_values({});
+  // The probe leaves no trace for the rules under test.
+  debug_text_list.lines.clear();
+  message_log.clear();
+  spell_effects.clear();
+  reset_resource_sparkles();
   return next - FIRST;
 }
 
@@ -437,7 +444,7 @@ TEST_F(Opponent, BuildingsAreBoughtAtTheEndOfEachSixtyTicks)
     EXPECT_EQ(enemy_side.range_level, c.range) << c.name;
     EXPECT_EQ(enemy_side.workshop_level, c.workshop) << c.name;
     EXPECT_EQ(ai_building_buys, c.buys_after) << c.name;
-    EXPECT_EQ(debug_text_list.lines.size(), c.debug_line ? 1u : 0u) << c.name;
+    EXPECT_EQ(debug_text_list.lines.size(), c.debug_line ? 1u : 0u) << c.name << ": " << (debug_text_list.lines.empty() ? "" : debug_text_list.lines.front());
     if (c.debug_line) {
       EXPECT_TRUE(has_debug_line(c.debug_line)) << c.name;
     }
@@ -506,7 +513,7 @@ TEST_F(Opponent, WavesBuyTheirLevelsSequence)
   const std::vector<WaveCase> cases = {
       {0, {quiet, quiet, quiet}, {500, 500, 500}},
       {1, {quiet, quiet}, {700, 700}},
-      {2, {spells2, spells2}, {1200, 1200}},
+      {2, {spells2, spells2}, {1450, 1450}},  // the light unit after the heavy one costs 750
       {3, {spells2, spells2, spells2, spells2, spells2}, {1000, 700, 500, 0, 0}},
       {4, {spells2, spells2}, {500, 500}},
       {5,
@@ -567,7 +574,7 @@ TEST_F(Opponent, ALandedCrateIsFetchedAndACrateInPlayKeepsTheWaveGoing)
 {
   // Draws: the attack triggers, the idle roll, the crate roll, the spells.
   const CrateCase cases[] = {
-      {"landed, level 5: light and heavy", 5, CRATE_LANDED, 0, {0, 0, 0, 0, 3, 0}, 1200, true},
+      {"landed, level 5: light and heavy", 5, CRATE_LANDED, 0, {0, 0, 0, 0, 3, 0}, 1550, true},
       {"landed, level 4: heavy only", 4, CRATE_LANDED, 0, {0, 0, 0, 0, 0, 0, 0}, 700, false},
       {"landed with a player unit out", 0, CRATE_LANDED, 1, {0, 0, 0, 0}, 0, true},
       {"falling", 0, CRATE_FALLING, 0, {0, 0, 0, 0}, 0, true},
