@@ -1,0 +1,229 @@
+// The statistics screen (victory and defeat) and the research screen drawn at
+// 1024 x 768 with the real assets, saved as PNG pictures (in the test's folder
+// and in /tmp/stats_png) for a look, and checked where a fault would show: the
+// two curves and the graph frame, the bonus line, the blinking prompt and the
+// research description.
+#include <FreeImage.h>
+#include <stdlib.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/gui/gui_control.h"
+#include "engine/platform/clock.h"
+#include "game/asset_loading.h"
+#include "game/game_globals.h"
+#include "game/game_stats.h"
+#include "game/hud.h"
+#include "game/mission_setup.h"
+#include "game/research.h"
+#include "game/side_state.h"
+#include "tests/support/gl_test_context.h"
+#include "tests/support/test_support.h"
+
+namespace fs = std::filesystem;
+using namespace test_support;
+
+namespace {
+
+constexpr int kWidth = 1024;
+constexpr int kHeight = 768;
+const char* const kPictureCopies = "/tmp/stats_png";
+
+using Pixels = std::vector<unsigned char>;
+
+Rgb pixel(const Pixels& p, int x, int y) {
+  const std::size_t i = (static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x)) * 3;
+  return {p[i], p[i + 1], p[i + 2]};
+}
+
+// Whether some pixel within two of (x, y) satisfies the test.
+bool near(const Pixels& p, int x, int y, const std::function<bool(Rgb)>& test) {
+  for (int dy = -2; dy <= 2; ++dy)
+    for (int dx = -2; dx <= 2; ++dx)
+      if (test(pixel(p, x + dx, y + dy))) return true;
+  return false;
+}
+
+// Differing pixels inside and outside the rows [top, bottom). A text's marks
+// above its capitals (the ring of "ů", the caron of "Č") stand a few rows above
+// the top it was printed at.
+struct Difference {
+  int inside = 0;
+  int outside = 0;
+};
+
+Difference difference(const Pixels& a, const Pixels& b, int top, int bottom) {
+  Difference d;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x)
+      if (pixel(a, x, y) != pixel(b, x, y)) (y >= top && y < bottom ? d.inside : d.outside) += 1;
+  return d;
+}
+
+void save_png(const Pixels& p, const std::string& name) {
+  FIBITMAP* bitmap = FreeImage_Allocate(kWidth, kHeight, 24);
+  for (int y = 0; y < kHeight; ++y) {
+    BYTE* line = FreeImage_GetScanLine(bitmap, kHeight - 1 - y);
+    for (int x = 0; x < kWidth; ++x) {
+      const Rgb c = pixel(p, x, y);
+      line[x * 3 + FI_RGBA_RED] = static_cast<BYTE>(c.r);
+      line[x * 3 + FI_RGBA_GREEN] = static_cast<BYTE>(c.g);
+      line[x * 3 + FI_RGBA_BLUE] = static_cast<BYTE>(c.b);
+    }
+  }
+  FreeImage_Save(FIF_PNG, bitmap, name.c_str(), 0);
+  FreeImage_Unload(bitmap);
+  std::error_code error;
+  fs::create_directories(kPictureCopies, error);
+  fs::copy_file(name, std::string(kPictureCopies) + "/" + name, fs::copy_options::overwrite_existing, error);
+}
+
+// Every asset of the game, in a working folder of the suite's own: the Data
+// folder's contents linked, the progress files copied, so nothing is written
+// into the shared Data folder.
+class ProgressScreens : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    const std::string data = DRAVIK_DATA_DIR;
+    if (!display_available() || data.empty() || !fs::exists(data + "/Menu")) return;
+    folder = new TempDir;
+    for (const auto& entry : fs::directory_iterator(data)) {
+      const std::string name = entry.path().filename().string();
+      if (name == "Log") continue;
+      if (name == "data1.txt" || name == "data2.txt")
+        fs::copy_file(entry.path(), "Data/" + name);
+      else
+        fs::create_symlink(entry.path(), "Data/" + name);
+    }
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    gl = new GlTestContext(kWidth, kHeight);
+    if (!gl->ok()) return;
+    screen_width = kWidth;
+    screen_height = kHeight;
+    game_on_init();
+    game_on_init();
+    game_on_resize(kWidth, kHeight);
+    platform::set_test_millisecond_clock([] { return 5000u; });  // the prompt's timer stands still
+    loaded = load_phase == 3;
+  }
+  static void TearDownTestSuite() {
+    platform::set_test_millisecond_clock({});
+    delete gl;
+    delete folder;
+  }
+  void SetUp() override {
+    if (!loaded) GTEST_SKIP() << "no display or no Data folder";
+  }
+
+  static Pixels draw(const std::function<void()>& screen) {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glLoadIdentity();
+    screen();
+    glFinish();
+    return gl->read_rgb();
+  }
+  static Pixels statistics(int outcome, int blink_ms) {
+    enter_blink_ms = blink_ms;
+    return draw([outcome] { render_statistics(outcome); });
+  }
+
+  static TempDir* folder;
+  static GlTestContext* gl;
+  static bool loaded;
+};
+
+TempDir* ProgressScreens::folder = nullptr;
+GlTestContext* ProgressScreens::gl = nullptr;
+bool ProgressScreens::loaded = false;
+
+// A battle of some minutes: the player's curve stays low, the opponent's
+// climbs far above the graph and is squeezed.
+void set_battle_figures() {
+  game_stats = GameStats{};
+  game_stats.ticks_played = 3000;
+  game_stats.buildings_built = 10;
+  game_stats.units_made = 20;
+  game_stats.spells_cast = 5;
+  game_stats.units_killed = 30;
+  game_stats.luck = 1;
+  game_stats.event_count = 3;
+  player_graph.samples = {0, 100, 200, 300, 250};
+  enemy_graph.samples = {0, 20000, 30000, 40000, 40000};
+  current_level = 2;
+}
+
+bool blue(Rgb c) { return c.b > 180 && c.r < 90 && c.g < 90; }
+bool red(Rgb c) { return c.r > 180 && c.g < 90 && c.b < 90; }
+bool white(Rgb c) { return c.r > 200 && c.g > 200 && c.b > 200; }
+
+}  // namespace
+
+TEST_F(ProgressScreens, StatisticsOfAVictoryAndADefeat) {
+  set_battle_figures();
+  const Pixels victory = statistics(0, 600);
+  save_png(victory, "statistics_victory.png");
+  const Pixels defeat = statistics(1, 600);
+  save_png(defeat, "statistics_defeat.png");
+
+  // The graph rectangle (30, 200, 580, 240) is (48, 320, 928, 384) here; its
+  // inner rectangle starts at x 63 and ends at y 689, 898 x 354 pixels.
+  const int left = 63;
+  const int bottom = 689;
+  const float step = 898.0f / 4;
+  // Halfway along the first segment of each curve.
+  EXPECT_TRUE(near(victory, left + static_cast<int>(step / 2), bottom - 50, blue)) << "the player's curve, unscaled";
+  const float enemy_first = 20000.0f * 354.0f / 40000.0f;
+  EXPECT_TRUE(near(victory, left + static_cast<int>(step / 2), bottom - static_cast<int>(enemy_first / 2), red))
+      << "the opponent's curve, squeezed to the inner height";
+  EXPECT_TRUE(near(victory, left + static_cast<int>(step * 3.5f), bottom - 354, red)) << "its top reaches the frame";
+  EXPECT_TRUE(near(victory, left - 7, 500, white)) << "the frame 7 pixels outside the inner rectangle";
+  EXPECT_TRUE(near(victory, left + 449, bottom + 7, white));
+  EXPECT_NE(pixel(victory, 900, 120), pixel(defeat, 900, 120)) << "two pictures";
+}
+
+TEST_F(ProgressScreens, TheBonusLineShowsOnVictoriesOnly) {
+  set_battle_figures();
+  const int defeat_picture = tex_stats_defeat;
+  tex_stats_defeat = tex_stats_victory;  // the same background for both
+  const Pixels victory = statistics(0, 600);
+  const Pixels defeat = statistics(1, 600);
+  tex_stats_defeat = defeat_picture;
+  // The bonus row: y 180 of the virtual screen is 288 here.
+  const Difference d = difference(victory, defeat, 288 - 4, 288 + 24);
+  EXPECT_GT(d.inside, 100);
+  EXPECT_EQ(0, d.outside);
+}
+
+TEST_F(ProgressScreens, ThePromptShowsInTheSecondHalfOfEachSecond) {
+  set_battle_figures();
+  const Pixels hidden = statistics(0, 0);
+  const Pixels shown = statistics(0, 501);
+  EXPECT_EQ(501, enter_blink_ms);
+  // The prompt's row: y 440 of the virtual screen is 704 here.
+  const Difference d = difference(hidden, shown, 704 - 4, 704 + 24);
+  EXPECT_GT(d.inside, 100);
+  EXPECT_EQ(0, d.outside);
+  statistics(0, 1001);
+  EXPECT_EQ(0, enter_blink_ms) << "a new second begins";
+}
+
+TEST_F(ProgressScreens, ResearchScreenWithPointsDescriptionAndABoughtItem) {
+  player_side.research_points = 1234;
+  GuiControl* temple = research_screen.get_control("ID_BUTTON12");
+  ASSERT_NE(nullptr, temple);
+  temple->set_enabled(false);
+  research_tooltip.clear();
+  const Pixels bare = draw(render_research_screen);
+  research_tooltip = RESEARCH_DESCRIPTIONS[0] ? RESEARCH_DESCRIPTIONS[0] : "Popis prvku \n na dvou radcich";
+  const Pixels described = draw(render_research_screen);
+  save_png(described, "research.png");
+  // The description starts at (177, 311) of the virtual screen: (283, 497) here.
+  const Difference d = difference(bare, described, 497 - 4, kHeight);
+  EXPECT_GT(d.inside, 100);
+  EXPECT_EQ(0, d.outside);
+}
