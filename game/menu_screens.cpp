@@ -117,43 +117,16 @@ Quad2D make_logo_quad()
   return Quad2D(gl_name(tex_logo_maker), rect.x, rect.y, rect.width, rect.height);
 }
 
-// One showing of a video screen: it starts at the video's first frame and is
-// over once the video has played to its end during the showing.
-struct VideoShowing {
-  bool end_flag_at_start = false;  // the player's end flag when the showing began
-  int frame = 0;                   // the frame of the previous call
-};
-
-VideoShowing intro_showing;
-VideoShowing outro_showing;
-
-// The players share one clock, which would start a video where an earlier
-// one (or the time since) left it, often past its end.
-void begin_showing(AviPlayer& video, VideoShowing& showing)
+// Draws one frame of a video screen; true when the video has played to its
+// end. Each showing starts from the first frame: the players share one clock,
+// which would otherwise start a video where an earlier one (or the time since)
+// left it, often past its end.
+bool play_video(AviPlayer& video, int screen)
 {
-  AviPlayer::reset_shared_clock();
-  video.current_frame = 0;
-  showing.end_flag_at_start = video.end_reached();
-  showing.frame = 0;
-}
-
-// The end flag stays up once a video has looped, so a later showing also
-// counts the frame going back to the start.
-bool played_to_end(const AviPlayer& video, VideoShowing& showing)
-{
-  const bool ended =
-      (video.end_reached() && !showing.end_flag_at_start) || video.current_frame < showing.frame;
-  showing.frame = video.current_frame;
-  return ended;
-}
-
-// Draws one frame of a video screen; true when the video has played to its end.
-bool play_video(AviPlayer& video, VideoShowing& showing, int screen)
-{
-  if (last_drawn_screen != screen) begin_showing(video, showing);
+  if (last_drawn_screen != screen) video.rewind();
   video.draw();
   video.advance();
-  return video.is_open() && played_to_end(video, showing);
+  return video.is_open() && video.end_reached();
 }
 
 void set_up_credits_fire(ParticleEmitter& fire, float x)
@@ -276,7 +249,7 @@ void render_logos()
 void render_intro()
 {
   glTranslatef(0.0f, 0.0f, -4.0f);
-  const bool ended = play_video(intro_video, intro_showing, SCREEN_INTRO);
+  const bool ended = play_video(intro_video, SCREEN_INTRO);
   const bool no_stream = !intro_video.is_open() && intro_video.frame_count == 0;
   if (ended || no_stream) screen_state = SCREEN_MAIN_MENU;
   if (!intro_music_started) {
@@ -288,7 +261,7 @@ void render_intro()
 // A video that failed to open stays until ESC.
 void render_outro()
 {
-  if (play_video(outro_video, outro_showing, SCREEN_OUTRO)) screen_state = SCREEN_MAIN_MENU;
+  if (play_video(outro_video, SCREEN_OUTRO)) screen_state = SCREEN_MAIN_MENU;
 }
 
 void render_credits()

@@ -43,6 +43,12 @@ void AviPlayer::reset_shared_clock() {
   last_copied_frame = 0;
 }
 
+void AviPlayer::rewind() {
+  reset_shared_clock();
+  current_frame = 0;
+  reached_end = false;
+}
+
 bool AviPlayer::open(const std::string& path, int width, int height, int filter) {
   log.write_line("Start loading : " + path);
   // A failed open leaves the player closed, never a decoder of an earlier

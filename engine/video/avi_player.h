@@ -33,6 +33,8 @@ class AviPlayer {
   bool open(const std::string& path, int texture_width, int texture_height, int filter);
   void draw();
   void advance();
+  // Starts a new showing: the shared clock from no tick, frame 0, the end flag down.
+  void rewind();
   void grab_frame();
   void close();
 
