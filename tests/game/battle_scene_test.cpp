@@ -284,6 +284,7 @@ TEST_F(BattleFrameTest, ThePauseStopsTheFogFadeButNotTheGatesOrTheDecision)
 
 TEST_F(BattleFrameTest, TheSurvivalClockDecidesInTheFrameAlsoAfterTheCastleFell)
 {
+  outline_font.create(nullptr);  // the clock's font, made as the game makes it while loading
   current_level = 4;
   survival_clock = 1;
   player_side.castle_hp = -5;
