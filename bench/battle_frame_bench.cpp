@@ -104,7 +104,13 @@ void make_busiest_battle()
   const GLuint pul = texture_store.gl_id(tex_pul);
   for (int i = 0; i < DRAIN_TRAILS; ++i) spell_effects.spawn(pul, i % 2 ? 3.8f : -4.5f, i % 2 ? -0.015f : 0.015f);
   research_acid = true;  // the left castle smokes too
-  for (int i = 0; i < 8; ++i) message_log.add("+ 1000 zlata, + 1200 kamení", 0, 1, 0);
+}
+
+// Eight news lines on the screen: lines fade out in about eight seconds, so
+// the frames top them up.
+void keep_news_lines()
+{
+  while (message_log.lines.size() < 8) message_log.add("+ 1000 zlata, + 1200 kamení", 0, 1, 0);
 }
 
 // What the battle screen draws over the scene: the news lines and the HUD screen.
@@ -117,6 +123,7 @@ void draw_hud()
 // One whole frame as the battle screen draws it.
 void draw_battle_frame()
 {
+  keep_news_lines();
   test_support::begin_battle_frame();
   render_battle();
   draw_hud();
@@ -226,6 +233,7 @@ void BM_BattleFrameStages(benchmark::State& state)
   };
   using Clock = std::chrono::steady_clock;
   for (auto _ : state) {
+    keep_news_lines();
     test_support::begin_battle_frame();
     glFinish();
     for (Stage& stage : stages) {
