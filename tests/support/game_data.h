@@ -1,15 +1,33 @@
-// A working folder that holds the generated game data: a TempDir whose Data
-// folder links every entry of the generated Data folder except the logs, which
-// stay the test's own. Tests that load screens, textures or models use it.
+// Helpers for the game's tests that read the generated Data folder.
 #pragma once
 
+#include <string>
+
+#include "engine/model/texture_source.h"
 #include "tests/support/test_support.h"
 
 namespace test_support {
 
+// Fills the working folder's Data with the generated folder's entries: its
+// sub-folders linked (read only), its files copied; Data/Log stays the
+// folder's own.
+void link_data_folder();
+
+// A fresh working folder (a TempDir) whose Data is filled by link_data_folder.
 class GameDataDir : public TempDir {
  public:
   GameDataDir();
+};
+
+// A texture source for laying out screens without pictures: every request
+// answers handle 0 and GL name 0, and nothing touches OpenGL.
+class NoTextures : public TextureSource {
+ public:
+  void set_color_key(int, int, int, unsigned char) override {}
+  int add_texture(const std::string&, int, bool) override { return 0; }
+  bool load_all(bool) override { return true; }
+  unsigned int gl_id(int) override { return 0; }
+  void delete_texture(int) override {}
 };
 
 }  // namespace test_support
