@@ -42,8 +42,6 @@ const float CASTLE_AMBIENT[3] = {0.2f, 0.2f, 0.2f};
 const float SCENE_AMBIENT[3] = {0.6f, 0.6f, 0.6f};
 const float FLASH_AMBIENT[3] = {1.0f, 1.0f, 1.0f};
 
-float frame_rate() { return static_cast<float>(frame_timer.fps); }
-
 void set_ambient(const float rgb[3]) { set_material_ambient(lightning_flash ? FLASH_AMBIENT : rgb); }
 
 void draw_player_castle()

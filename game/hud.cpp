@@ -99,18 +99,6 @@ const char* const SPELL_CAPTIONS[SPELL_COUNT] = {
     " Boží ochrana \n Mana : %d ",    " Vyvolání příšery \n Mana : %d ",
 };
 
-// The two market exchanges (shown after the market research) and what they take.
-struct MarketOffer {
-  const char* control_id;
-  const char* caption;
-  int SideState::*paid_with;
-  int price;
-};
-const MarketOffer MARKET_OFFERS[] = {
-    {"ID_TRH1", "500 kamení >> 200 zlata ", &SideState::stone, 500},
-    {"ID_TRH2", "50 many >> 200 zlata ", &SideState::mana, 50},
-};
-
 void set_visible(GuiScreen& screen, const char* id, bool visible)
 {
   if (GuiControl* control = screen.get_control(id)) control->visible = visible;
@@ -163,7 +151,7 @@ void update_spell(const SideState& side, int spell)
 
 void update_market(const SideState& side, const MarketOffer& offer)
 {
-  set_button(offer.control_id, side.*(offer.paid_with) >= offer.price, offer.caption);
+  set_button(offer.control_id, side.*(offer.paid) >= offer.price, offer.hint);
 }
 
 }  // namespace

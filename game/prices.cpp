@@ -26,8 +26,8 @@ const UnitOffer UNIT_OFFERS[UNIT_OFFER_COUNT] = {
 };
 
 const MarketOffer MARKET_OFFERS[MARKET_OFFER_COUNT] = {
-    {"ID_TRH1", &SideState::stone, 500, 200, " Vyměnil jsi 500 kameni za 200 zlata "},
-    {"ID_TRH2", &SideState::mana, 50, 200, " Vyměnil jsi 50 many za 200 zlata "},
+    {"ID_TRH1", &SideState::stone, 500, 200, " Vyměnil jsi 500 kameni za 200 zlata ", "500 kamení >> 200 zlata "},
+    {"ID_TRH2", &SideState::mana, 50, 200, " Vyměnil jsi 50 many za 200 zlata ", "50 many >> 200 zlata "},
 };
 
 SpellCaster hud_spell_caster = cast_player_spell;

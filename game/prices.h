@@ -65,7 +65,8 @@ struct MarketOffer {
   int SideState::*paid;
   int price;
   int gold_received;
-  const char* message;
+  const char* message;  // added to the news when exchanged
+  const char* hint;     // the button's price hint on the HUD
 };
 constexpr int MARKET_OFFER_COUNT = 2;
 extern const MarketOffer MARKET_OFFERS[MARKET_OFFER_COUNT];

@@ -71,7 +71,8 @@ bool fade_fog(bool fade_in) {
     return false;
   }
   if (fog_density >= 0.0f) fog_density -= FOG_DENSITY_STEP;
-  glFogf(GL_FOG_DENSITY, fog_density);
+  // The fade ends one step below 0, which GL refuses as a density.
+  glFogf(GL_FOG_DENSITY, fog_density > 0.0f ? fog_density : 0.0f);
   if (fog_density > 0.0f) return false;
   disable_fog();
   fog_enabled = 0;

@@ -20,6 +20,7 @@
 #include "game/mission_setup.h"
 #include "game/mouse_input.h"
 #include "tests/game/screen_test_support.h"
+#include "tests/support/game_data.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ class FrameRenderTest : public screen_test::ScreenTest {
     ScreenTest::SetUp();
     if (!ready()) return;
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    screen_test::link_data_folder();
+    test_support::link_data_folder();
     load_phase = 0;
     game_on_init();
     game_on_resize(WIDTH, HEIGHT);

@@ -209,6 +209,8 @@ TEST_F(FrameTest, TheCameraDriftsOnlyAfterTheDecision) {
     screen_test::set_frame_rate(c.fps);
     screen_state = SCREEN_BATTLE;
     game_result = c.result;
+    fade_mode = 0;
+    fade_out_speed = 0.005f;  // a decided battle's slow fade outlasts the second
     camera_position = Vector3(0.0f, -3.0f, -10.0f);
     frames_until([] { return false; }, static_cast<int>(c.fps));
     EXPECT_NEAR(camera_position.z, -10.0f + c.drift_per_second, 1e-3);

@@ -12,21 +12,13 @@
 #include "game/opponent.h"
 #include "game/screen_state.h"
 #include "game/side_state.h"
+#include "tests/support/game_data.h"
 #include "tests/support/gl_test.h"
 #include "tests/support/test_support.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// The Data folder of the build, entry by entry, beside the test's own log folder.
-void link_data_folder()
-{
-  for (const fs::directory_entry& entry : fs::directory_iterator(DRAVIK_DATA_DIR)) {
-    const std::string name = entry.path().filename().string();
-    if (name != "Log") fs::create_symlink(entry.path(), fs::path("Data") / name);
-  }
-}
 
 class LoadingTicks : public test_support::GlTest {
  protected:
@@ -35,7 +27,7 @@ class LoadingTicks : public test_support::GlTest {
   {
     GlTest::SetUp();
     if (!ready()) return;
-    link_data_folder();
+    test_support::link_data_folder();
   }
   static void tick()
   {

@@ -21,6 +21,7 @@
 #include "game/mission_setup.h"
 #include "game/mouse_input.h"
 #include "tests/game/screen_test_support.h"
+#include "tests/support/game_data.h"
 
 namespace {
 
@@ -247,7 +248,7 @@ class VideoScreenTest : public MenuScreensTest {
   void SetUp() override {
     MenuScreensTest::SetUp();
     if (!ready()) return;
-    screen_test::link_data_folder();
+    test_support::link_data_folder();
     AviPlayer::reset_shared_clock();
   }
   // Frames of the screen, the clock moving by step ms a frame, until it is

@@ -22,6 +22,7 @@
 #include "game/mission_setup.h"
 #include "game/research.h"
 #include "game/side_state.h"
+#include "tests/support/game_data.h"
 #include "tests/support/gl_test_context.h"
 #include "tests/support/test_support.h"
 
@@ -92,14 +93,7 @@ class ProgressScreens : public ::testing::Test {
     const std::string data = DRAVIK_DATA_DIR;
     if (!display_available() || data.empty() || !fs::exists(data + "/Menu")) return;
     folder = new TempDir;
-    for (const auto& entry : fs::directory_iterator(data)) {
-      const std::string name = entry.path().filename().string();
-      if (name == "Log") continue;
-      if (name == "data1.txt" || name == "data2.txt")
-        fs::copy_file(entry.path(), "Data/" + name);
-      else
-        fs::create_symlink(entry.path(), "Data/" + name);
-    }
+    link_data_folder();
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     gl = new GlTestContext(kWidth, kHeight);
     if (!gl->ok()) return;

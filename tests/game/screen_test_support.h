@@ -58,24 +58,6 @@ class ScreenTest : public test_support::GlTest {
   const std::string start_dir = std::filesystem::current_path().string();
 };
 
-// Data/<entry> of the working folder for every entry of the generated Data
-// folder but the logs: the progress files copied (a test may write them), the
-// rest linked.
-inline void link_data_folder()
-{
-  namespace fs = std::filesystem;
-  fs::create_directories("Data/Log");
-  for (const fs::directory_entry& entry : fs::directory_iterator(DRAVIK_DATA_DIR)) {
-    const std::string name = entry.path().filename().string();
-    const fs::path target = fs::path("Data") / name;
-    if (name == "Log" || fs::exists(target)) continue;
-    if (name == "data1.txt" || name == "data2.txt")
-      fs::copy_file(entry.path(), target);
-    else
-      fs::create_symlink(entry.path(), target);
-  }
-}
-
 // The lines a screen's log holds after its banner.
 inline std::vector<std::string> log_lines(const GuiScreen& screen, const std::string& start_dir)
 {

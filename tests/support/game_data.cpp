@@ -12,6 +12,7 @@ void link_data_folder()
   for (const auto& entry : fs::directory_iterator(DRAVIK_DATA_DIR)) {
     if (entry.path().filename() == "Log") continue;
     const fs::path target = fs::path("Data") / entry.path().filename();
+    if (fs::exists(fs::symlink_status(target))) continue;
     if (entry.is_directory())
       fs::create_directory_symlink(entry.path(), target);
     else
