@@ -1,15 +1,13 @@
 // The readers of the binary and text model formats.
 #include <cstdint>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <limits>
 #include <locale>
-#include <system_error>
+#include <sstream>
 
 #include "engine/model/model.h"
 #include "engine/model/model_stream.h"
 #include "engine/model/model_writer.h"
+#include "engine/platform/regular_file.h"
 
 namespace {
 
@@ -108,25 +106,11 @@ bool read_text_object(std::istream& in, bool with_material, MeshObject& object) 
   return true;
 }
 
-// The size comes from the file system, not from seeking: a folder opens as a
-// file too, and seeking to its end reports an absurd size.
-bool read_whole_file(const std::string& path, std::vector<unsigned char>& bytes) {
-  std::error_code error;
-  const std::uintmax_t size = std::filesystem::file_size(path, error);  // an error for a folder
-  if (error) return false;
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) return false;
-  bytes.resize(static_cast<std::size_t>(size));
-  const bool ok = std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  std::fclose(file);
-  return ok;
-}
-
 }  // namespace
 
 bool Model::load_binary(const std::string& path) {
   std::vector<unsigned char> bytes;
-  if (!read_whole_file(path, bytes)) return false;
+  if (!platform::read_regular_file(path, bytes)) return false;
   return load_binary_bytes(bytes.data(), bytes.size());
 }
 
@@ -191,11 +175,12 @@ bool Model::read_binary_objects(BinaryInput& in, bool with_material) {
 }
 
 bool Model::load_text(const std::string& path) {
-  std::ifstream file(path);
-  if (!file) {
+  std::string text;
+  if (!platform::read_regular_file(path, text)) {
     set_status("No file laod");
     return false;
   }
+  std::istringstream file(text);
   return load_text_stream(file);
 }
 

@@ -17,6 +17,8 @@ extern "C" {
 #include <memory>
 #include <vector>
 
+#include "engine/platform/regular_file.h"
+
 namespace platform {
 namespace sound {
 
@@ -43,6 +45,7 @@ class StreamDecoder {
   ~StreamDecoder() { release(); }
 
   bool open(const char* path, int out_rate, SDL_AudioFormat out_format, int out_channels) {
+    if (!can_open_regular_file(path)) return false;
     if (avformat_open_input(&format, path, nullptr, nullptr) < 0) return false;
     if (avformat_find_stream_info(format, nullptr) < 0) return false;
     const AVCodec* codec_type = nullptr;
@@ -384,7 +387,7 @@ void close() {
 bool is_open() { return library().open_count > 0; }
 
 SampleHandle sample_load(const char* path, unsigned mode) {
-  if (!is_open() || !path) return {};
+  if (!is_open() || !path || !can_open_regular_file(path)) return {};
   Mix_Chunk* chunk = Mix_LoadWAV(path);
   if (!chunk) return {};
   const int id = new_handle();
@@ -525,7 +528,7 @@ bool stream_close(StreamHandle handle) {
 }
 
 SongHandle song_load(const char* path) {
-  if (!is_open() || !path) return {};
+  if (!is_open() || !path || !can_open_regular_file(path)) return {};
   Mix_Music* music = Mix_LoadMUS(path);
   if (!music) return {};
   const int id = new_handle();

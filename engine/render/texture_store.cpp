@@ -4,11 +4,13 @@
 #include <GL/glu.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 #include "engine/core/error_log.h"
 #include "engine/core/string_util.h"
 #include "engine/platform/clock.h"
+#include "engine/platform/regular_file.h"
 
 int texture_store_count = 0;
 
@@ -44,6 +46,25 @@ FIBITMAP* as_true_colour(FIBITMAP* dib) {
   FIBITMAP* converted = FreeImage_ConvertTo24Bits(dib);
   FreeImage_Unload(dib);
   return converted;
+}
+
+unsigned DLL_CALLCONV read_file(void* buffer, unsigned size, unsigned count, fi_handle handle) {
+  return static_cast<unsigned>(std::fread(buffer, size, count, static_cast<std::FILE*>(handle)));
+}
+unsigned DLL_CALLCONV write_nothing(void*, unsigned, unsigned, fi_handle) { return 0; }
+int DLL_CALLCONV seek_file(fi_handle handle, long offset, int origin) {
+  return std::fseek(static_cast<std::FILE*>(handle), offset, origin);
+}
+long DLL_CALLCONV tell_file(fi_handle handle) { return std::ftell(static_cast<std::FILE*>(handle)); }
+
+// The picture of a regular file; null for a missing or unreadable file, or a folder.
+FIBITMAP* load_image(FREE_IMAGE_FORMAT format, const std::string& path) {
+  std::FILE* file = platform::open_regular_file(path, "rb");
+  if (!file) return nullptr;
+  FreeImageIO io{read_file, write_nothing, seek_file, tell_file};
+  FIBITMAP* dib = FreeImage_LoadFromHandle(format, &io, static_cast<fi_handle>(file), 0);
+  std::fclose(file);
+  return dib;
 }
 
 }  // namespace
@@ -191,7 +212,7 @@ void TextureStore::load_entry(TextureEntry& entry, std::vector<unsigned char>& r
     return;
   }
 
-  FIBITMAP* dib = FreeImage_Load(static_cast<FREE_IMAGE_FORMAT>(format), entry.file_name.c_str(), 0);
+  FIBITMAP* dib = load_image(static_cast<FREE_IMAGE_FORMAT>(format), entry.file_name);
   if (dib) dib = as_true_colour(dib);
   if (!dib) {
     error_log.report(1, true, true, "Error - nemuze najit soubor",

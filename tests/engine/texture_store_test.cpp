@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <vector>
 
@@ -471,6 +472,7 @@ struct FatalCase {
   const char* content;  // written first unless null
   const char* cerr_line;
   const char* log_line;  // expected in GfxLog0.txt, or null
+  bool folder = false;   // the file is a folder
 };
 
 }  // namespace
@@ -485,10 +487,13 @@ TEST(TextureStoreFatal, FilesThatCannotBeReadEndTheProgram) {
        "  1 :error konec(1) T :Soubor broken.bmp nenalezen L :Error - nemuze najit soubor\n", nullptr},
       {"noext", "x", "  1 :error konec(1) T :Neznámá přípona u souboru \"noext\", pripona :  L :Error - nejde nacist soubor\n",
        nullptr},
+      {"Data/Gfx/folder.bmp", nullptr,
+       "  1 :error konec(1) T :Soubor Data/Gfx/folder.bmp nenalezen L :Error - nemuze najit soubor\n", nullptr, true},
   };
   for (const FatalCase& c : cases) {
     TempDir dir;
     if (c.content) test_support::write_file(dir.file(c.file), c.content);
+    if (c.folder) std::filesystem::create_directories(dir.file(c.file));
     const auto result = test_support::run_child(test_support::child_program("child_texture_store"), {c.file},
                                                 dir.path(), {{"DRAVIK_MESSAGE_BOX", "ok"}});
     EXPECT_EQ(1, result.exit_status) << c.file << "\n" << result.output;
