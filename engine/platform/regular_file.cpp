@@ -19,36 +19,44 @@ long long regular_size(std::FILE* file) {
   return static_cast<long long>(info.st_size);
 }
 
-template <typename Bytes>
-bool read_whole(const std::string& path, Bytes& bytes) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) return false;
-  const long long size = regular_size(file);
-  bool ok = size >= 0;
-  if (ok) {
-    bytes.resize(static_cast<std::size_t>(size));
-    ok = std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  }
+bool read_into(std::FILE* file, void* buffer, std::size_t size) {
+  const bool ok = std::fread(buffer, 1, size, file) == size;
   std::fclose(file);
   return ok;
 }
 
 }  // namespace
 
-std::FILE* open_regular_file(const std::string& path, const char* mode) {
+std::FILE* open_regular_file(const std::string& path, const char* mode, std::size_t* size) {
   std::FILE* file = std::fopen(path.c_str(), mode);
-  if (file && regular_size(file) < 0) {
+  if (!file) return nullptr;
+  const long long length = regular_size(file);
+  if (length < 0) {
     const int error = errno;
     std::fclose(file);
     errno = error;
     return nullptr;
   }
+  if (size) *size = static_cast<std::size_t>(length);
   return file;
 }
 
-bool read_regular_file(const std::string& path, std::vector<unsigned char>& bytes) { return read_whole(path, bytes); }
+bool read_regular_file(const std::string& path, FileBytes& bytes) {
+  std::size_t size = 0;
+  std::FILE* file = open_regular_file(path, "rb", &size);
+  if (!file) return false;
+  bytes.data.reset(new unsigned char[size > 0 ? size : 1]);
+  bytes.size = size;
+  return read_into(file, bytes.data.get(), size);
+}
 
-bool read_regular_file(const std::string& path, std::string& bytes) { return read_whole(path, bytes); }
+bool read_regular_file(const std::string& path, std::string& bytes) {
+  std::size_t size = 0;
+  std::FILE* file = open_regular_file(path, "rb", &size);
+  if (!file) return false;
+  bytes.resize(size);
+  return read_into(file, &bytes[0], size);
+}
 
 bool can_open_regular_file(const std::string& path) {
   std::FILE* file = open_regular_file(path, "rb");

@@ -4,18 +4,26 @@
 // file (or a link to one) counts as a file that cannot be opened.
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
+#include <memory>
 #include <string>
-#include <vector>
 
 namespace platform {
 
 // fopen for reading (mode "r" or "rb"); null when the path cannot be opened
-// or names no regular file (errno is EISDIR for a folder).
-std::FILE* open_regular_file(const std::string& path, const char* mode);
+// or names no regular file (errno is EISDIR for a folder). The file's size in
+// bytes goes to size when it is given.
+std::FILE* open_regular_file(const std::string& path, const char* mode, std::size_t* size = nullptr);
+
+// A whole file's bytes; the buffer is not cleared before the file fills it.
+struct FileBytes {
+  std::unique_ptr<unsigned char[]> data;
+  std::size_t size = 0;
+};
 
 // The whole regular file in binary; false when it cannot be opened or read.
-bool read_regular_file(const std::string& path, std::vector<unsigned char>& bytes);
+bool read_regular_file(const std::string& path, FileBytes& bytes);
 bool read_regular_file(const std::string& path, std::string& bytes);
 
 // True when the path opens as a regular file for reading; asked before a path

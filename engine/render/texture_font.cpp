@@ -8,8 +8,6 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include <vector>
-
 #include "engine/core/error_log.h"
 #include "engine/platform/regular_file.h"
 
@@ -143,10 +141,10 @@ void TextureFont::load(const char* file, unsigned size) {
     return;
   }
   // The face reads from memory, which must stay until the face is done.
-  std::vector<unsigned char> font_file;
+  platform::FileBytes font_file;
   FT_Face face = nullptr;
   if (!file || !platform::read_regular_file(file, font_file) ||
-      FT_New_Memory_Face(library, font_file.data(), static_cast<FT_Long>(font_file.size()), 0, &face) != 0) {
+      FT_New_Memory_Face(library, font_file.data.get(), static_cast<FT_Long>(font_file.size), 0, &face) != 0) {
     error_log.report(6, true, true, file ? file : "",
                      "FT_New_Face failed (there is probably a problem with your font file)");
     FT_Done_FreeType(library);
