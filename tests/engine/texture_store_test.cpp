@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -76,7 +77,9 @@ class TextureStoreGl : public test_support::GlTest {
 
 TEST(TextureStoreRules, NearestPowerOfTwo) {
   const std::pair<int, int> cases[] = {{0, 0},   {1, 1},   {2, 0},     {3, 2},   {5, 4},    {6, 4},   {7, 8},
-                                       {256, 0}, {480, 512}, {640, 512}, {800, 1024}, {-4, 0}, {12, 8}, {1024, 0}};
+                                       {256, 0}, {480, 512}, {640, 512}, {800, 1024}, {-4, 0}, {12, 8}, {1024, 0},
+                                       // above 2^30 the next power does not fit an int: the largest one that does
+                                       {1 << 30, 0}, {(1 << 30) + 1, 1 << 30}, {INT_MAX, 1 << 30}};
   for (const auto& [n, expected] : cases) EXPECT_EQ(expected, nearest_power_of_two(n)) << n;
 }
 
@@ -463,6 +466,16 @@ TEST_F(TextureStoreGl, FailedScreenshotIsReportedAndGoesOn) {
   EXPECT_FALSE(store.save_screenshot("no/such/folder/shot.bmp", 16, 16, 0));
   EXPECT_NE(std::string::npos, test_support::read_file(start_folder + "/cerr.txt")
                                    .find("  5 :error konec(0) T :Nepodařilo se uložit ScreenShot. L :no/such/folder/shot.bmp\n"));
+  // An empty or negative size saves nothing and gets the same report.
+  const std::pair<int, int> sizes[] = {{0, 0}, {0, 16}, {-16, 16}, {16, -1}, {-5, -5}};
+  for (const auto& [width, height] : sizes) {
+    const std::string name = "shot" + std::to_string(width) + "x" + std::to_string(height) + ".bmp";
+    EXPECT_FALSE(store.save_screenshot(name, width, height, 0)) << name;
+    EXPECT_FALSE(test_support::file_exists(name)) << name;
+    EXPECT_NE(std::string::npos, test_support::read_file(start_folder + "/cerr.txt")
+                                     .find("  5 :error konec(0) T :Nepodařilo se uložit ScreenShot. L :" + name + "\n"))
+        << name;
+  }
 }
 
 namespace {
