@@ -202,7 +202,7 @@ void translate_window_event(const SDL_WindowEvent& e) {
       hwnd->height = e.data2;
       if (!hwnd->minimised) enqueue(hwnd, WM_SIZE, SIZE_RESTORED, make_lparam(e.data1, e.data2));
       break;
-    case SDL_WINDOWEVENT_EXPOSED: enqueue(hwnd, WM_PAINT, 0, 0); break;
+    case SDL_WINDOWEVENT_EXPOSED: request_paint(hwnd); break;
     case SDL_WINDOWEVENT_CLOSE: enqueue(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0); break;
     default: break;
   }
@@ -303,6 +303,18 @@ void pump_sdl_events() {
   const std::vector<PumpedEvent> batch = take_pumped_events();
   for (std::size_t i = 0; i < batch.size(); ++i)
     if (!is_release_made_up_on_focus_loss(batch, i)) translate_sdl_event(batch[i]);
+}
+
+// A paint message is made when the queue is empty, one per window however
+// many requests came in.
+bool take_pending_paint(Msg* msg) {
+  for (NativeWindow* w : state().windows) {
+    if (!w->alive || !w->paint_pending) continue;
+    w->paint_pending = false;
+    *msg = Msg{w, WM_PAINT, 0, 0, time_get_time()};
+    return true;
+  }
+  return false;
 }
 
 // A timer message is made when the queue is empty and a period has passed.
@@ -506,7 +518,13 @@ bool peek_message(Msg* msg) {
     queue.pop_front();
     return true;
   }
-  return take_due_timer(msg);
+  return take_pending_paint(msg) || take_due_timer(msg);
+}
+
+bool request_paint(Hwnd hwnd) {
+  if (!alive(hwnd)) return false;
+  hwnd->paint_pending = true;
+  return true;
 }
 
 bool post_message(Hwnd hwnd, unsigned message, WParam wparam, LParam lparam) {
@@ -606,6 +624,7 @@ void reset_message_queue() {
   pump_sdl_events();
   state().queue.clear();
   state().timers.clear();
+  for (NativeWindow* w : state().windows) w->paint_pending = false;
 }
 
 namespace {
