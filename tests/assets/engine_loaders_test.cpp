@@ -351,6 +351,7 @@ TEST_F(EngineLoadersGl, KeyedPicturesBecomeTransparentExactlyAtTheirKey) {
 struct Cell {
   int opaque = 0;
   std::vector<bool> mask;
+  int lowest = -1;  // the lowest row with an opaque texel, counted from the cell's bottom
 };
 
 Cell cell_of(const TextureImage& t, int columns, int bands, int band_from_bottom, int column) {
@@ -363,6 +364,7 @@ Cell cell_of(const TextureImage& t, int columns, int bands, int band_from_bottom
       const bool opaque = t.at(x, y)[3] == 255;
       cell.opaque += opaque;
       cell.mask.push_back(opaque);
+      if (opaque && cell.lowest < 0) cell.lowest = y - band_from_bottom * h;
     }
   return cell;
 }
@@ -394,6 +396,12 @@ void expect_sheet_drawable(TextureStore& store, int handle, const SpriteSet& set
       // A figure in every frame, standing on the key colour.
       EXPECT_GT(cells[c].opaque, area / 100) << "band " << band << " frame " << c;
       EXPECT_LT(cells[c].opaque, area * 9 / 10) << "band " << band << " frame " << c;
+    }
+    // Walking and attacking, a unit stands on its cell's bottom (the game puts the cell's
+    // bottom on the ground) in every frame: no frame floats above the others.
+    if (sheet != 1) {
+      for (int c = 0; c < columns; ++c)
+        EXPECT_LE(cells[c].lowest, 4) << "band " << band << " frame " << c << " stands above the cell's bottom";
     }
     // Walk and attack animate frame by frame; death ends in another pose than it starts.
     if (sheet == 1) {
