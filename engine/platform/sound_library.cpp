@@ -513,6 +513,14 @@ bool sample_set_mode(SampleHandle handle, unsigned mode) {
   return true;
 }
 
+double sample_seconds(SampleHandle handle) {
+  const Sample* sample = find_sample(handle);
+  const Library& lib = library();
+  const int frame_bytes = SDL_AUDIO_BITSIZE(lib.device_format) / 8 * lib.device_channels;
+  if (!sample || frame_bytes <= 0 || lib.device_rate <= 0) return 0;
+  return static_cast<double>(sample->chunk->alen) / frame_bytes / lib.device_rate;
+}
+
 void sample_free(SampleHandle handle) {
   Sample* sample = find_sample(handle);
   if (!sample) return;

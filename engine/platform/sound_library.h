@@ -67,6 +67,8 @@ bool is_open();
 // Samples: the whole file decoded into memory (wav, mp3, mp2, ogg, ...).
 SampleHandle sample_load(const char* path, unsigned mode);
 bool sample_set_mode(SampleHandle sample, unsigned mode);
+// The decoded length of a loaded sample in seconds of the device's rate; 0 for a null handle.
+double sample_seconds(SampleHandle sample);
 void sample_free(SampleHandle sample);
 // Plays the sample on the channel (FREE_CHANNEL: the lowest free one); gives
 // the channel handle or NO_CHANNEL.

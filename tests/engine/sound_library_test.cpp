@@ -78,6 +78,8 @@ TEST_F(SoundLibraryTest, InitAndCloseAreCounted) {
   ASSERT_TRUE(sound::init(kRate, 4, 0));
   const auto sample = sound::sample_load(fixture("a.wav", sine_wav(kRate, 1, 0.5, 0.5)).c_str(), sound::LOOP_NORMAL);
   ASSERT_FALSE(sample.is_null());
+  EXPECT_NEAR(sound::sample_seconds(sample), 0.5, 1.0 / kRate);
+  EXPECT_EQ(sound::sample_seconds(sound::SampleHandle{}), 0.0);
   sound::close();
   ASSERT_TRUE(sound::is_open());
   const int channel = sound::play_sound(sound::FREE_CHANNEL, sample);
