@@ -13,6 +13,7 @@
 #include <cmath>
 #include <filesystem>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -259,6 +260,54 @@ TEST_F(ScreenRender, TheWebAddressLineStandsClearOfTheTitle) {
     font.print(20, 20, "%s", line.c_str());
     glColor3f(1, 1, 1);
     save_png(gl, "main_menu_" + std::to_string(r.width) + "x" + std::to_string(r.height) + ".png");
+  });
+}
+
+// The mission texts read as the game reads them: "@n" breaks a line, "@end" ends a text,
+// every other word is followed by a blank.
+std::vector<std::string> mission_texts() {
+  std::vector<std::string> texts(1);
+  std::istringstream tokens(test_support::read_file("Data/text.txt"));
+  for (std::string token; tokens >> token;) {
+    if (token == "@end")
+      texts.emplace_back();
+    else
+      texts.back() += token == "@n" ? std::string("\n") : token + " ";
+  }
+  texts.pop_back();
+  return texts;
+}
+
+// Each briefing fits the panel (120, 50, 400, 300 of the 640 x 480 screen) that the battle
+// shows it in, printed at (170, 100): inside the picture's inner frame (160 to 480) and
+// above the panel's buttons.
+TEST_F(ScreenRender, EveryBriefingFitsItsPanel) {
+  const std::vector<std::string> texts = mission_texts();
+  ASSERT_EQ(texts.size(), 12u);
+  at_every_resolution("Data/Menu/menu_uvod.men", [&](const Resolution& r, test_support::GlTestContext& gl, Screen& drawn) {
+    TextureStore panel_store;
+    const int panel = panel_store.add_texture("Data/Gfx/Uvod/TabulkaUvodKastrun02.bmp", F, false);
+    panel_store.load_all(false);
+    const GuiScreen& screen = drawn.screen;
+    const float x = static_cast<float>(screen.scale_x(170)), y = static_cast<float>(screen.scale_y(100));
+    int top_of_buttons = r.height;
+    for (const GuiControl* button : screen.controls) top_of_buttons = std::min(top_of_buttons, static_cast<int>(button->y));
+    for (std::size_t n = 0; n < texts.size(); ++n) {
+      SCOPED_TRACE("mission " + std::to_string(n + 1));
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      Quad2D quad(panel_store.gl_id(panel), screen.scale_x(120), screen.scale_y(50), screen.scale_x(400),
+                  screen.scale_y(300));
+      quad.alpha_test = false;
+      glColor4f(1, 1, 1, 0.7f);
+      quad.draw();
+      drawn.screen.draw();
+      glColor3f(1, 1, 1);
+      drawn.font.print(x, y, "%s", texts[n].c_str());
+      for (int line = 0; line < drawn.font.line_count; ++line)
+        EXPECT_LE(drawn.font.line_right[line] - x, screen.scale_x(480 - 6)) << "line " << line + 1;
+      EXPECT_LE(y + drawn.font_size * drawn.font.line_count, top_of_buttons) << "the text runs into the buttons";
+      if (n == 4) save_png(gl, "briefing5_" + std::to_string(r.width) + "x" + std::to_string(r.height) + ".png");
+    }
   });
 }
 
