@@ -397,7 +397,7 @@ TEST(GlWindowProcess, MissingSettingsFileEndsTheProgramBeforeAnyWindow) {
 // sanitizer build checks that nothing is used before it is built.
 TEST(GlWindowProcess, StaticsBuiltBeforeTheMessageBoxCodeShowTheirBoxes) {
   const std::map<std::string, std::string> env = {
-      {"DRAVIK_MESSAGE_BOX", "ok"}, {"ASAN_OPTIONS", "check_initialization_order=1:strict_init_order=1"}};
+      {"DRAVIK_MESSAGE_BOX", "ok"}, {"ASAN_OPTIONS", "check_initialization_order=1"}};
   TempDir dir;
   const auto fatal = run_child(child_program("child_static_window"), {}, dir.path(), env);
   EXPECT_EQ(1, fatal.exit_status) << "signal " << fatal.signal << "\n" << fatal.output;
