@@ -1,17 +1,17 @@
 // Loading a 20,000-triangle binary model with Model::load, beside reading the
 // same bytes into memory with one fread (the bare cost of the file). The
 // file goes to a temporary folder, removed at the end; the ratio of the two
-// times is printed last.
+// median times is printed last.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <map>
 #include <string>
 #include <system_error>
 #include <vector>
 
+#include "bench/median_ratio_reporter.h"
 #include "engine/model/model.h"
 #include "engine/model/model_writer.h"
 
@@ -54,7 +54,7 @@ void BM_ModelLoad(benchmark::State& state) {
   }
   state.SetBytesProcessed(state.iterations() * model_bytes);
 }
-BENCHMARK(BM_ModelLoad);
+BENCHMARK(BM_ModelLoad)->Repetitions(BENCH_REPETITIONS)->ReportAggregatesOnly(true);
 
 void BM_FreadSameBytes(benchmark::State& state) {
   std::vector<unsigned char> buffer(static_cast<std::size_t>(model_bytes));
@@ -67,20 +67,7 @@ void BM_FreadSameBytes(benchmark::State& state) {
   }
   state.SetBytesProcessed(state.iterations() * model_bytes);
 }
-BENCHMARK(BM_FreadSameBytes);
-
-// The console report, and the time per iteration of each benchmark for the ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  RatioReporter() : ConsoleReporter(OO_None) {}  // plain text, as CI logs want it
-  std::map<std::string, double> seconds;
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-        seconds[run.benchmark_name()] = run.real_accumulated_time / static_cast<double>(run.iterations);
-  }
-};
+BENCHMARK(BM_FreadSameBytes)->Repetitions(BENCH_REPETITIONS)->ReportAggregatesOnly(true);
 
 }  // namespace
 
@@ -93,12 +80,10 @@ int main(int argc, char** argv) {
   model_bytes = error ? 0 : write_bench_model();
   if (model_bytes > 0) {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    MedianRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    const double load = reporter.seconds["BM_ModelLoad"];
-    const double fread = reporter.seconds["BM_FreadSameBytes"];
-    if (load > 0 && fread > 0) std::printf("Model::load / fread: %.1f\n", load / fread);
+    reporter.print_ratio("Model::load / fread", "BM_ModelLoad", "BM_FreadSameBytes");
   } else {
     std::fprintf(stderr, "cannot write %s in %s\n", MODEL_PATH, folder.c_str());
   }

@@ -1,6 +1,8 @@
 // TextureStore::load_all of 50 BMP files of 512 x 512, beside a bare loop that
-// decodes the same files with FreeImage and uploads them with glTexImage2D.
-// Needs a display (run under xvfb-run); the files go to a temporary folder.
+// does the same work without the store: decodes the files with FreeImage,
+// converts them to RGBA with the colour key and uploads them as the store does.
+// Needs a display (run under xvfb-run or tests/run-with-display.sh); the files
+// go to a temporary folder. The ratio of the median times is printed last.
 #include <FreeImage.h>
 #include <GL/gl.h>
 #include <SDL.h>
@@ -13,6 +15,7 @@
 #include <sys/stat.h>
 #include <vector>
 
+#include "bench/median_ratio_reporter.h"
 #include "engine/render/texture_store.h"
 
 namespace {
@@ -54,19 +57,28 @@ void BM_TextureStoreLoadAll(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * kFiles);
 }
-BENCHMARK(BM_TextureStoreLoadAll)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TextureStoreLoadAll)->Unit(benchmark::kMillisecond)->Repetitions(BENCH_REPETITIONS)->ReportAggregatesOnly(true);
 
+// The store's own work done bare: decode, turn the blue-green-red pixels into
+// red-green-blue-alpha with the exact green key (the store's row conversion),
+// upload as internal format 4. One buffer serves every picture.
 void BM_BareDecodeAndUpload(benchmark::State& state) {
   std::vector<GLuint> names(kFiles);
+  std::vector<unsigned char> rgba(static_cast<std::size_t>(kSide) * kSide * 4);
+  const ColorKey green_key{0, 255, 0, 0};
   for (auto _ : state) {
     for (int i = 0; i < kFiles; ++i) {
       FIBITMAP* bitmap = FreeImage_Load(FIF_BMP, file_names[i].c_str(), 0);
+      const int width = static_cast<int>(FreeImage_GetWidth(bitmap));
+      const int height = static_cast<int>(FreeImage_GetHeight(bitmap));
+      for (int y = 0; y < height; ++y)
+        key_row_to_rgba(FreeImage_GetScanLine(bitmap, y), 3, width, green_key,
+                        rgba.data() + static_cast<std::size_t>(y) * width * 4);
       glGenTextures(1, &names[i]);
       glBindTexture(GL_TEXTURE_2D, names[i]);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, FreeImage_GetWidth(bitmap), FreeImage_GetHeight(bitmap), 0, GL_BGR,
-                   GL_UNSIGNED_BYTE, FreeImage_GetBits(bitmap));
+      glTexImage2D(GL_TEXTURE_2D, 0, 4, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
       FreeImage_Unload(bitmap);
     }
     glFinish();
@@ -76,7 +88,7 @@ void BM_BareDecodeAndUpload(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * kFiles);
 }
-BENCHMARK(BM_BareDecodeAndUpload)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareDecodeAndUpload)->Unit(benchmark::kMillisecond)->Repetitions(BENCH_REPETITIONS)->ReportAggregatesOnly(true);
 
 }  // namespace
 
@@ -98,8 +110,10 @@ int main(int argc, char** argv) {
   }
   write_files();
   benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
+  MedianRatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
+  reporter.print_ratio("TextureStore::load_all / bare loop", "BM_TextureStoreLoadAll", "BM_BareDecodeAndUpload");
   SDL_GL_DeleteContext(context);
   SDL_DestroyWindow(window);
   SDL_Quit();

@@ -12,7 +12,7 @@ packages=(
   fonts-dejavu-core fonts-dejavu-extra
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  xvfb xauth xfonts-base xdotool imagemagick mesa-utils
+  xvfb xauth xfonts-base xdotool x11-xkb-utils imagemagick mesa-utils
   libcairo2-dev lame ffmpeg
 )
 

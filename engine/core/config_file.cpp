@@ -3,6 +3,8 @@
 #include <climits>
 #include <cstdio>
 
+#include "engine/platform/regular_file.h"
+
 namespace {
 
 constexpr int kBlank = 32;
@@ -46,7 +48,7 @@ void ConfigFile::preprocess_stream(std::FILE* in, std::FILE* out) {
 }
 
 bool ConfigFile::preprocess(std::string* temp_name) {
-  std::FILE* in = std::fopen(file_name.c_str(), "r");
+  std::FILE* in = platform::open_regular_file(file_name, "r");
   if (!in) return false;
   std::FILE* out = std::fopen(config_temp_file, "w");
   if (!out) {
@@ -54,8 +56,8 @@ bool ConfigFile::preprocess(std::string* temp_name) {
     return false;
   }
   preprocess_stream(in, out);
-  // A source that opens but cannot be read (a folder of that name) or a copy
-  // that cannot be written whole counts as a failed load, not as empty settings.
+  // A source that cannot be read to its end or a copy that cannot be written
+  // whole counts as a failed load, not as empty settings.
   const bool read_failed = std::ferror(in) != 0;
   std::fclose(in);
   bool write_failed = std::ferror(out) != 0;
@@ -136,7 +138,7 @@ bool ConfigFile::load() {
   if (file_name.empty()) return false;
   std::string temp_name;
   if (!preprocess(&temp_name)) return false;
-  std::FILE* in = std::fopen(temp_name.c_str(), "r");
+  std::FILE* in = platform::open_regular_file(temp_name, "r");
   if (!in) return false;
   parse_stream(in, &entries);
   std::fclose(in);

@@ -2,17 +2,27 @@
 // into being in this order, before any of the game's statics (which use a later
 // priority), and go away in the reverse order at exit.
 //
-// Order: the settings objects, the extension log, the zero vector, the debug
-// text list, the error log (separator and "START"), the engine log.
+// Order: the allocator's settings, the settings objects, the extension log,
+// the zero vector, the debug text list, the error log (separator and "START"),
+// the engine log.
 
 #include "engine/core/config_file.h"
 #include "engine/core/error_log.h"
 #include "engine/core/log_file.h"
 #include "engine/core/vector.h"
 #include "engine/debug/debug_text_list.h"
+#include "engine/platform/memory_reuse.h"
 #include "engine/render/gl_extensions.h"
 
 #define ENGINE_STATIC __attribute__((init_priority(1000)))
+
+namespace {
+// Before anything is allocated: pictures and models load through large
+// blocks, which are kept for the next one instead of faulting in new pages.
+struct AllocatorSettings {
+  AllocatorSettings() { platform::keep_large_blocks_for_reuse(); }
+} allocator_settings ENGINE_STATIC;
+}  // namespace
 
 const char* const config_temp_file = "configtemp.txt";
 ConfigFile engine_config ENGINE_STATIC("eng_config.cfi");

@@ -36,6 +36,8 @@ void DebugTextList::draw(platform::Hwnd handle) {
   platform::PaintDc dc = platform::get_paint_dc(handle);
   int count = static_cast<int>(lines.size());
   int scroll = count > kLinesInView ? kLineHeight * count - kLineHeight * kLinesInView : 0;
-  for (int i = 0; i < count; ++i) platform::text_out(dc, kTextX, kLineHeight * i - scroll, lines[i]);
+  // The lines above the last ten lie wholly above the window: only those in view are drawn.
+  const int first_in_view = count > kLinesInView ? count - kLinesInView : 0;
+  for (int i = first_in_view; i < count; ++i) platform::text_out(dc, kTextX, kLineHeight * i - scroll, lines[i]);
   platform::release_paint_dc(handle, dc);
 }

@@ -12,7 +12,8 @@ class DebugTextList {
   DebugTextList();
   ~DebugTextList();
 
-  // While enabled: appends the line and repaints the attached window.
+  // While enabled: appends the line and asks the attached window for a repaint
+  // (requests merge into one paint).
   void add_line(const std::string& text);
   // While enabled: appends the text followed by the number in decimal.
   void add_number(const std::string& text, int number);

@@ -17,6 +17,7 @@
 #include "engine/gui/gui_slider.h"
 #include "engine/gui/gui_tooltip.h"
 #include "engine/model/texture_source.h"
+#include "engine/platform/regular_file.h"
 #include "engine/render/texture_font.h"
 
 int gui_log_counter = 0;
@@ -67,7 +68,7 @@ void GuiScreen::set_screen_size(float width, float height) {
 }
 
 bool GuiScreen::load(const std::string& path, TextureSource* textures, int filter) {
-  std::FILE* file = std::fopen(path.c_str(), "r");
+  std::FILE* file = platform::open_regular_file(path, "r");
   if (!file) {
     error_log.report(0, true, true, "Error loading Menu", path);
     return false;

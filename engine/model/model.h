@@ -61,6 +61,7 @@ class Model {
   bool load_text_v11(std::istream& in);
 
  private:
+  bool load_binary_input(BinaryInput& in);
   bool read_binary_materials(BinaryInput& in);
   bool read_binary_points(BinaryInput& in);
   bool read_binary_objects(BinaryInput& in, bool with_material);

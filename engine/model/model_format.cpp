@@ -1,15 +1,15 @@
 // The readers of the binary and text model formats.
 #include <cstdint>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
+#include <cstring>
 #include <limits>
 #include <locale>
-#include <system_error>
+#include <sstream>
+#include <type_traits>
 
 #include "engine/model/model.h"
 #include "engine/model/model_stream.h"
 #include "engine/model/model_writer.h"
+#include "engine/platform/regular_file.h"
 
 namespace {
 
@@ -34,20 +34,33 @@ bool read_face_count(BinaryInput& in, std::size_t entry_bytes, std::int32_t& fac
   return read_i32(in, faces) && count_fits(in, faces, 3 * entry_bytes);
 }
 
-bool read_vector3_list(BinaryInput& in, std::size_t count, std::vector<Vector3>& list) {
+// Each list is decoded as one block: one bounds check, and on a little-endian
+// host one copy of the file's bytes (which are the floats in memory order)
+// straight into the list.
+template <typename Vector, int Floats>
+bool read_float_list(BinaryInput& in, std::size_t count, std::vector<Vector>& list) {
+  static_assert(sizeof(Vector) == Floats * sizeof(float) && std::is_trivially_copyable<Vector>::value,
+                "the list is read as packed floats");
+  const std::size_t bytes = count * sizeof(Vector);
+  if (in.remaining() < bytes) return false;
   list.resize(count);
-  for (Vector3& v : list) {
-    if (!read_f32(in, v.x) || !read_f32(in, v.y) || !read_f32(in, v.z)) return false;
+  unsigned char* target = reinterpret_cast<unsigned char*>(list.data());
+  if (!read_bytes(in, target, bytes)) return false;
+#if __BYTE_ORDER__ != __ORDER_LITTLE_ENDIAN__
+  for (std::size_t i = 0; i < count * Floats; ++i) {
+    const float value = little_endian_float(target + 4 * i);
+    std::memcpy(target + 4 * i, &value, sizeof value);
   }
+#endif
   return true;
 }
 
+bool read_vector3_list(BinaryInput& in, std::size_t count, std::vector<Vector3>& list) {
+  return read_float_list<Vector3, 3>(in, count, list);
+}
+
 bool read_vector2_list(BinaryInput& in, std::size_t count, std::vector<Vector2>& list) {
-  list.resize(count);
-  for (Vector2& v : list) {
-    if (!read_f32(in, v.x) || !read_f32(in, v.y)) return false;
-  }
-  return true;
+  return read_float_list<Vector2, 2>(in, count, list);
 }
 
 bool read_binary_object(BinaryInput& in, bool with_material, MeshObject& object) {
@@ -108,30 +121,26 @@ bool read_text_object(std::istream& in, bool with_material, MeshObject& object) 
   return true;
 }
 
-// The size comes from the file system, not from seeking: a folder opens as a
-// file too, and seeking to its end reports an absurd size.
-bool read_whole_file(const std::string& path, std::vector<unsigned char>& bytes) {
-  std::error_code error;
-  const std::uintmax_t size = std::filesystem::file_size(path, error);  // an error for a folder
-  if (error) return false;
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) return false;
-  bytes.resize(static_cast<std::size_t>(size));
-  const bool ok = std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  std::fclose(file);
-  return ok;
-}
-
 }  // namespace
 
+// The file is read as it is decoded: each list goes from the file straight
+// into place, and the file's size bounds every count as for bytes in memory.
 bool Model::load_binary(const std::string& path) {
-  std::vector<unsigned char> bytes;
-  if (!read_whole_file(path, bytes)) return false;
-  return load_binary_bytes(bytes.data(), bytes.size());
+  std::size_t size = 0;
+  std::FILE* file = platform::open_regular_file(path, "rb", &size);
+  if (!file) return false;
+  BinaryInput in{nullptr, size, 0, file};
+  const bool loaded = load_binary_input(in);
+  std::fclose(file);
+  return loaded;
 }
 
 bool Model::load_binary_bytes(const unsigned char* data, std::size_t size) {
   BinaryInput in{data, size, 0};
+  return load_binary_input(in);
+}
+
+bool Model::load_binary_input(BinaryInput& in) {
   std::uint32_t magic = 0;
   if (!read_u32(in, magic) || magic != MODEL_MAGIC) return false;
   std::uint8_t version = 0;
@@ -191,11 +200,12 @@ bool Model::read_binary_objects(BinaryInput& in, bool with_material) {
 }
 
 bool Model::load_text(const std::string& path) {
-  std::ifstream file(path);
-  if (!file) {
+  std::string text;
+  if (!platform::read_regular_file(path, text)) {
     set_status("No file laod");
     return false;
   }
+  std::istringstream file(text);
   return load_text_stream(file);
 }
 

@@ -5,17 +5,26 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <istream>
 #include <string>
 
-// A binary model file held in memory, read from the front.
+// A binary model file read from the front: bytes held in memory, or an open
+// file of a known size, whose lists are then read straight into place.
 struct BinaryInput {
-  const unsigned char* data = nullptr;
+  const unsigned char* data = nullptr;  // unused while file is set
   std::size_t size = 0;
   std::size_t pos = 0;
+  std::FILE* file = nullptr;
 
   std::size_t remaining() const { return size - pos; }
 };
+
+// Copies the next count bytes; false when fewer remain or the file fails.
+bool read_bytes(BinaryInput& in, void* out, std::size_t count);
+
+// The float stored in four little-endian bytes.
+float little_endian_float(const unsigned char* bytes);
 
 // Each gives false (and leaves value unchanged) when the input ends first.
 bool read_i32(BinaryInput& in, std::int32_t& value);

@@ -1,5 +1,7 @@
 #include "engine/platform/avi_decoder.h"
 
+#include "engine/platform/regular_file.h"
+
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -136,6 +138,7 @@ AviDecoder::~AviDecoder() = default;
 bool AviDecoder::open(const std::string& path) {
   close();
   av_log_set_level(AV_LOG_ERROR);  // the library's warnings are no concern of the player
+  if (!can_open_regular_file(path)) return false;
   auto s = std::make_unique<State>();
   if (avformat_open_input(&s->format, path.c_str(), nullptr, nullptr) < 0) return false;
   if (avformat_find_stream_info(s->format, nullptr) < 0) return false;

@@ -5,6 +5,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <algorithm>
 #include <cstddef>
 #include <set>
 
@@ -116,8 +117,13 @@ SDL_Surface* render_text(const std::string& text) {
       for (unsigned column = 0; column < bitmap.width; ++column) {
         const int x = pen_x + glyph->bitmap_left + static_cast<int>(column);
         if (x < 0 || x >= cell->w) continue;
+        // Only ink is written, and it only darkens: the blank parts of a glyph's
+        // box leave what a neighbour drew there.
         const std::uint8_t coverage = glyph_coverage(bitmap, row, column);
-        const std::uint8_t level = static_cast<std::uint8_t>(255 - coverage);
+        if (coverage == 0) continue;
+        std::uint8_t level = 0, unused_g = 0, unused_b = 0;
+        SDL_GetRGB(line[x], cell->format, &level, &unused_g, &unused_b);
+        level = std::min(level, static_cast<std::uint8_t>(255 - coverage));
         line[x] = SDL_MapRGB(cell->format, level, level, level);
       }
     }
@@ -137,7 +143,7 @@ SDL_Surface* surface_of(Hwnd hwnd) {
 bool invalidate_rect(Hwnd hwnd, bool erase) {
   if (!is_window(hwnd)) return false;
   if (erase) erase_pending.insert(hwnd);
-  return post_message(hwnd, WM_PAINT, 0, 0);
+  return request_paint(hwnd);
 }
 
 PaintDc get_paint_dc(Hwnd hwnd) {

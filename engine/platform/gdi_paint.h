@@ -14,16 +14,18 @@ namespace platform {
 // Device context for painting: the window itself (null: none).
 using PaintDc = Hwnd;
 
-// Marks the whole client area for repainting and queues WM_PAINT for the
-// window; with erase the background is cleared to white at the next paint.
+// Marks the whole client area for repainting: the window gets one WM_PAINT
+// however many requests come before it (request_paint); with erase the
+// background is cleared to white at the next paint.
 bool invalidate_rect(Hwnd hwnd, bool erase);
 // Takes the window's surface for drawing (GetDC); clears a pending erase first.
 PaintDc get_paint_dc(Hwnd hwnd);
 // Shows what was drawn (ReleaseDC).
 void release_paint_dc(Hwnd hwnd, PaintDc dc);
 // Writes text (code page 1250) with its cell's top left at x, y of the client
-// area; whatever lies outside the surface is clipped. Gives false when nothing
-// could be drawn (no window surface).
+// area: the cell is filled white, then each glyph adds its ink (a glyph's box
+// may overlap its neighbours'); whatever lies outside the surface is clipped.
+// Gives false when nothing could be drawn (no window surface).
 bool text_out(PaintDc dc, int x, int y, const std::string& text);
 // Width and height of the text's cell in pixels.
 Point text_extent(const std::string& text);

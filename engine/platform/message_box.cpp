@@ -13,8 +13,13 @@ namespace platform {
 
 namespace {
 
-MessageBoxRecord last_box;
-int box_count = 0;
+// Built on first use: a static object of the program may show a box while the
+// statics are still being built, before this file's own statics exist.
+MessageBoxRecord& last_box() {
+  static MessageBoxRecord* record = new MessageBoxRecord;
+  return *record;
+}
+int box_count = 0;  // constant-initialised, ready before any constructor runs
 
 Uint32 sdl_icon_flags(unsigned flags) {
   switch (flags & 0xF0u) {
@@ -35,7 +40,7 @@ int scripted_answer(bool yes_no) {
 }  // namespace
 
 int message_box(const std::string& text, const std::string& caption, unsigned flags) {
-  last_box = MessageBoxRecord{text, caption, flags};
+  last_box() = MessageBoxRecord{text, caption, flags};
   ++box_count;
   const bool yes_no = (flags & 0x0Fu) == MB_YESNO;
   const std::string utf8_text = cp1250_to_utf8(text);
@@ -69,7 +74,7 @@ int message_box(const std::string& text, const std::string& caption, unsigned fl
   return pressed;
 }
 
-const MessageBoxRecord& last_message_box() { return last_box; }
+const MessageBoxRecord& last_message_box() { return last_box(); }
 
 int message_box_count() { return box_count; }
 

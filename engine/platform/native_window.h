@@ -25,6 +25,7 @@ struct NativeWindow {
   std::uint32_t ex_style = 0;
   int x = 0, y = 0, width = 0, height = 0;
   int swaps = 0;
+  bool paint_pending = false;  // an invalid area waits for its WM_PAINT
 };
 
 // The SDL window of a live handle, or null.

@@ -1,10 +1,14 @@
 #include "engine/platform/profile_file.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <vector>
+
+#include "engine/platform/regular_file.h"
 
 namespace platform {
 namespace {
@@ -18,7 +22,7 @@ struct ProfileText {
 enum class ReadResult { ok, missing, failed };
 
 ReadResult read_profile(const std::string& file_name, ProfileText* text) {
-  std::FILE* file = std::fopen(file_name.c_str(), "rb");
+  std::FILE* file = open_regular_file(file_name, "rb");
   if (!file) return errno == ENOENT ? ReadResult::missing : ReadResult::failed;
   std::string content;
   char chunk[4096];
@@ -127,13 +131,40 @@ bool may_write(const std::string& file_name) {
   return true;
 }
 
+// The file that a settings file's name stands for: a symbolic link is followed
+// (also to a target that does not exist yet), so a save writes the target and
+// the link stays.
+std::string link_target(const std::string& file_name) {
+  std::filesystem::path path = file_name;
+  std::error_code error;
+  for (int hops = 0; hops < 40 && std::filesystem::is_symlink(path, error); ++hops) {
+    const std::filesystem::path target = std::filesystem::read_symlink(path, error);
+    if (error) break;
+    path = target.is_absolute() ? target : path.parent_path() / target;
+  }
+  return path.string();
+}
+
+// Rewrites an existing file from its start and cuts it to the new length: for a
+// file that may be written in a folder where no file may be created.
+bool write_in_place(const std::string& file_name, const std::string& content) {
+  std::FILE* file = std::fopen(file_name.c_str(), "r+b");
+  if (!file) return false;
+  bool ok = std::fwrite(content.data(), 1, content.size(), file) == content.size();
+  ok = std::fflush(file) == 0 && ok;
+  ok = ok && ftruncate(fileno(file), static_cast<off_t>(content.size())) == 0;
+  ok = std::fclose(file) == 0 && ok;
+  return ok;
+}
+
 // Writes the new content beside the file and renames it over the old one, so a
-// failed write never leaves a half-written settings file.
+// failed write never leaves a half-written settings file. Where the folder
+// takes no new file, an existing file is written in place.
 bool replace_file(const std::string& file_name, const std::string& content, bool existed) {
   if (existed && !may_write(file_name)) return false;
   std::string temp_name = file_name + ".tmp";
   std::FILE* file = std::fopen(temp_name.c_str(), "wb");
-  if (!file) return false;
+  if (!file) return existed && (errno == EACCES || errno == EPERM || errno == EROFS) && write_in_place(file_name, content);
   bool ok = std::fwrite(content.data(), 1, content.size(), file) == content.size();
   ok = std::fflush(file) == 0 && ok;
   ok = std::fclose(file) == 0 && ok;
@@ -166,7 +197,8 @@ std::size_t get_private_profile_string(const std::string& section, const std::st
 }
 
 bool write_private_profile_string(const std::string& section, const std::string& key,
-                                  const std::string& value, const std::string& file_name) {
+                                  const std::string& value, const std::string& settings_name) {
+  const std::string file_name = link_target(settings_name);
   ProfileText text;
   ReadResult read = read_profile(file_name, &text);
   if (read == ReadResult::failed) return false;
@@ -176,14 +208,14 @@ bool write_private_profile_string(const std::string& section, const std::string&
   if (place.key >= 0) {
     text.lines[static_cast<std::size_t>(place.key)] = line;
   } else if (place.section >= 0) {
-    auto at = static_cast<std::size_t>(place.section_end);
-    if (at == text.lines.size()) text.ends_with_line_end = true;
     text.lines.insert(text.lines.begin() + place.section_end, line);
   } else {
     text.lines.push_back("[" + section + "]");
     text.lines.push_back(line);
-    text.ends_with_line_end = true;
   }
+  // The engine's reader drops a last line without a line end: the file written
+  // always ends with one, so the value just written is read.
+  text.ends_with_line_end = true;
   return replace_file(file_name, join(text), read == ReadResult::ok);
 }
 

@@ -17,8 +17,11 @@ std::size_t get_private_profile_string(const std::string& section, const std::st
 
 // Sets key in section of file_name to value: an existing key's line is replaced in
 // place, a new key goes to the end of its section, a missing section (with the key)
-// is appended, a missing file is created; every other line stays as it was. Lines
-// end with "\n". False when the file cannot be read or written; it then stays as it was.
+// is appended, a missing file is created; every other line stays as it was. New
+// lines end with "\n", and the file always ends with a line end. A symbolic link
+// is written through to its target; a file in a folder that takes no new files
+// is written in place. False when the file cannot be read or written; it then
+// stays as it was.
 bool write_private_profile_string(const std::string& section, const std::string& key,
                                   const std::string& value, const std::string& file_name);
 

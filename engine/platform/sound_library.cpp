@@ -12,10 +12,13 @@ extern "C" {
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <memory>
 #include <vector>
+
+#include "engine/platform/regular_file.h"
 
 namespace platform {
 namespace sound {
@@ -43,6 +46,7 @@ class StreamDecoder {
   ~StreamDecoder() { release(); }
 
   bool open(const char* path, int out_rate, SDL_AudioFormat out_format, int out_channels) {
+    if (!can_open_regular_file(path)) return false;
     if (avformat_open_input(&format, path, nullptr, nullptr) < 0) return false;
     if (avformat_find_stream_info(format, nullptr) < 0) return false;
     const AVCodec* codec_type = nullptr;
@@ -70,6 +74,16 @@ class StreamDecoder {
     input_ended = false;
     drained = false;
     return true;
+  }
+
+  // The whole file, decoded into the device's format; false when it gives nothing.
+  bool decode_all(std::vector<Uint8>& pcm) {
+    for (;;) {
+      take_available(pcm);
+      if (!decode_more()) break;
+    }
+    take_available(pcm);  // the converter's last samples, flushed at the end
+    return !pcm.empty();
   }
 
   // Fills the buffer with the next len bytes; at the end of the file it starts
@@ -124,6 +138,15 @@ class StreamDecoder {
     return false;
   }
 
+  void take_available(std::vector<Uint8>& pcm) {
+    const int available = SDL_AudioStreamAvailable(converter);
+    if (available <= 0) return;
+    const std::size_t at = pcm.size();
+    pcm.resize(at + static_cast<std::size_t>(available));
+    const int got = SDL_AudioStreamGet(converter, pcm.data() + at, available);
+    pcm.resize(at + static_cast<std::size_t>(got > 0 ? got : 0));
+  }
+
   void put_frame() {
     if (frame->ch_layout.nb_channels != channels || frame->nb_samples <= 0) return;
     const auto sample_format = static_cast<AVSampleFormat>(frame->format);
@@ -176,6 +199,7 @@ class StreamDecoder {
 struct Sample {
   Mix_Chunk* chunk = nullptr;
   unsigned mode = LOOP_OFF;
+  std::shared_ptr<std::vector<Uint8>> pcm;  // the samples of a chunk decoded here (the chunk points into it)
 };
 
 struct Stream {
@@ -186,10 +210,26 @@ struct Stream {
   int channel = NO_CHANNEL;
 };
 
+// A music module decoded whole into the device's format. Songs are played by
+// the library's own music player (the music hook below), so their volume acts
+// in proportion like a channel's and 0 is silent, whatever the module decoder.
 struct Song {
-  Mix_Music* music = nullptr;
+  Mix_Chunk* pcm = nullptr;
   bool looping = false;
   int volume = MAX_VOLUME;
+};
+
+// The song that sounds now. The audio thread reads it in the music hook; the
+// main thread changes it only while holding the lock.
+struct SongPlayer {
+  SDL_SpinLock lock = 0;
+  int song = 0;                    // the handle of the song last started, 0 for none
+  const Mix_Chunk* pcm = nullptr;  // null once it stopped or ran out
+  Uint32 position = 0;             // in bytes
+  bool looping = false;
+  bool paused = false;
+  int mixer_volume = MIX_MAX_VOLUME;
+  SDL_AudioFormat format = AUDIO_S16SYS;
 };
 
 struct ChannelSlot {
@@ -213,7 +253,7 @@ struct Library {
   std::map<int, Sample> samples;
   std::map<int, std::unique_ptr<Stream>> streams;
   std::map<int, Song> songs;
-  int current_song = 0;
+  SongPlayer player;
 };
 
 Library& library() {
@@ -300,20 +340,92 @@ Song* find_song(SongHandle handle) {
   return it == library().songs.end() ? nullptr : &it->second;
 }
 
-bool is_current_song(SongHandle handle) { return handle.value != 0 && library().current_song == handle.value; }
+// Runs a change of the song player under its lock.
+template <typename Change>
+void change_player(Change change) {
+  SongPlayer& player = library().player;
+  SDL_AtomicLock(&player.lock);
+  change(player);
+  SDL_AtomicUnlock(&player.lock);
+}
+
+bool is_current_song(SongHandle handle) { return handle.value != 0 && library().player.song == handle.value; }
 
 void halt_if_current(SongHandle handle) {
   if (!is_current_song(handle)) return;
-  Mix_HaltMusic();
-  library().current_song = 0;
+  change_player([](SongPlayer& player) {
+    player.song = 0;
+    player.pcm = nullptr;
+  });
+}
+
+// The music player: mixes the current song into the buffer (which holds
+// silence), at its volume; a looped song starts again at its end.
+void SDLCALL play_song(void*, Uint8* stream, int len) {
+  SongPlayer& player = library().player;
+  SDL_AtomicLock(&player.lock);
+  int filled = 0;
+  while (player.pcm && !player.paused && filled < len) {
+    const Uint32 left = player.pcm->alen - player.position;
+    if (left == 0) {
+      if (player.looping && player.pcm->alen > 0) {
+        player.position = 0;
+        continue;
+      }
+      player.pcm = nullptr;
+      break;
+    }
+    const Uint32 count = std::min(left, static_cast<Uint32>(len - filled));
+    SDL_MixAudioFormat(stream + filled, player.pcm->abuf + player.position, player.format, count, player.mixer_volume);
+    player.position += count;
+    filled += static_cast<int>(count);
+  }
+  SDL_AtomicUnlock(&player.lock);
+}
+
+// True for a file of MPEG audio layer I or II (after an ID3v2 tag, if any),
+// which SDL_mixer does not read: its guess for an unknown file is a module,
+// and the module decoder turns such a file into noise.
+bool is_mpeg_layer_1_or_2(const char* path) {
+  std::FILE* file = open_regular_file(path, "rb");
+  if (!file) return false;
+  unsigned char head[10] = {};
+  bool found = false;
+  if (std::fread(head, 1, sizeof head, file) == sizeof head) {
+    long start = 0;
+    if (head[0] == 'I' && head[1] == 'D' && head[2] == '3')  // tag size: four 7-bit bytes
+      start = 10 + ((head[6] & 0x7f) << 21 | (head[7] & 0x7f) << 14 | (head[8] & 0x7f) << 7 | (head[9] & 0x7f));
+    unsigned char sync[2] = {};
+    if (std::fseek(file, start, SEEK_SET) == 0 && std::fread(sync, 1, 2, file) == 2) {
+      const int layer_bits = (sync[1] >> 1) & 3;  // 3 layer I, 2 layer II, 1 layer III
+      found = sync[0] == 0xff && (sync[1] & 0xe0) == 0xe0 && layer_bits >= 2;
+    }
+  }
+  std::fclose(file);
+  return found;
+}
+
+// Samples that SDL_mixer cannot read itself (MPEG layer II, for one) are
+// decoded through FFmpeg, as streams are.
+Mix_Chunk* decode_sample(const char* path, std::shared_ptr<std::vector<Uint8>>& pcm) {
+  const Library& lib = library();
+  StreamDecoder decoder;
+  auto decoded = std::make_shared<std::vector<Uint8>>();
+  if (!decoder.open(path, lib.device_rate, lib.device_format, lib.device_channels) || !decoder.decode_all(*decoded))
+    return nullptr;
+  Mix_Chunk* chunk = Mix_QuickLoad_RAW(decoded->data(), static_cast<Uint32>(decoded->size()));
+  if (chunk) pcm = std::move(decoded);
+  return chunk;
 }
 
 void free_everything() {
   Library& lib = library();
   Mix_HaltChannel(-1);
-  Mix_HaltMusic();
+  Mix_HookMusic(nullptr, nullptr);  // waits for the audio thread: the songs are ours from here
+  lib.player.song = 0;
+  lib.player.pcm = nullptr;
   for (auto& [id, sample] : lib.samples) Mix_FreeChunk(sample.chunk);
-  for (auto& [id, song] : lib.songs) Mix_FreeMusic(song.music);
+  for (auto& [id, song] : lib.songs) Mix_FreeChunk(song.pcm);
   lib.samples.clear();
   lib.songs.clear();
   lib.streams.clear();
@@ -321,7 +433,6 @@ void free_everything() {
   lib.silent_chunk = nullptr;
   lib.silence.clear();
   lib.slots.clear();
-  lib.current_song = 0;
 }
 
 }  // namespace
@@ -367,6 +478,8 @@ bool init(int mix_rate, int max_software_channels, unsigned) {
   lib.silence.assign(static_cast<std::size_t>(kSilentChunkFrames) * frame_bytes, 0);
   lib.silent_chunk = Mix_QuickLoad_RAW(lib.silence.data(), static_cast<Uint32>(lib.silence.size()));
   Mix_MasterVolume(to_mixer_volume(lib.sfx_master_volume));
+  lib.player.format = lib.device_format;
+  Mix_HookMusic(play_song, nullptr);
   lib.open_count = 1;
   return true;
 }
@@ -384,11 +497,12 @@ void close() {
 bool is_open() { return library().open_count > 0; }
 
 SampleHandle sample_load(const char* path, unsigned mode) {
-  if (!is_open() || !path) return {};
-  Mix_Chunk* chunk = Mix_LoadWAV(path);
+  if (!is_open() || !path || !can_open_regular_file(path)) return {};
+  std::shared_ptr<std::vector<Uint8>> pcm;
+  Mix_Chunk* chunk = is_mpeg_layer_1_or_2(path) ? decode_sample(path, pcm) : Mix_LoadWAV(path);
   if (!chunk) return {};
   const int id = new_handle();
-  library().samples[id] = Sample{chunk, mode};
+  library().samples[id] = Sample{chunk, mode, pcm};
   return SampleHandle{id};
 }
 
@@ -397,6 +511,14 @@ bool sample_set_mode(SampleHandle handle, unsigned mode) {
   if (!sample) return false;
   sample->mode = mode;
   return true;
+}
+
+double sample_seconds(SampleHandle handle) {
+  const Sample* sample = find_sample(handle);
+  const Library& lib = library();
+  const int frame_bytes = SDL_AUDIO_BITSIZE(lib.device_format) / 8 * lib.device_channels;
+  if (!sample || frame_bytes <= 0 || lib.device_rate <= 0) return 0;
+  return static_cast<double>(sample->chunk->alen) / frame_bytes / lib.device_rate;
 }
 
 void sample_free(SampleHandle handle) {
@@ -525,11 +647,12 @@ bool stream_close(StreamHandle handle) {
 }
 
 SongHandle song_load(const char* path) {
-  if (!is_open() || !path) return {};
-  Mix_Music* music = Mix_LoadMUS(path);
-  if (!music) return {};
+  if (!is_open() || !path || !can_open_regular_file(path)) return {};
+  // SDL_mixer decodes a module (or a MIDI file) whole, at the decoder's full volume.
+  Mix_Chunk* pcm = Mix_LoadWAV(path);
+  if (!pcm) return {};
   const int id = new_handle();
-  library().songs[id] = Song{music, false, MAX_VOLUME};
+  library().songs[id] = Song{pcm, false, MAX_VOLUME};
   return SongHandle{id};
 }
 
@@ -537,20 +660,21 @@ void song_free(SongHandle handle) {
   Song* song = find_song(handle);
   if (!song) return;
   halt_if_current(handle);
-  Mix_FreeMusic(song->music);
+  Mix_FreeChunk(song->pcm);
   library().songs.erase(handle.value);
 }
 
 bool song_play(SongHandle handle) {
   Song* song = find_song(handle);
   if (!song) return false;
-  Mix_HaltMusic();
-  Mix_VolumeMusic(to_mixer_volume(song->volume));
-  if (Mix_PlayMusic(song->music, song->looping ? -1 : 0) != 0) {
-    library().current_song = 0;
-    return false;
-  }
-  library().current_song = handle.value;
+  change_player([&](SongPlayer& player) {
+    player.song = handle.value;
+    player.pcm = song->pcm;
+    player.position = 0;
+    player.looping = song->looping;
+    player.paused = false;
+    player.mixer_volume = to_mixer_volume(song->volume);
+  });
   return true;
 }
 
@@ -569,12 +693,7 @@ bool song_set_looping(SongHandle handle, bool looping) {
 
 bool song_set_paused(SongHandle handle, bool paused) {
   if (!find_song(handle)) return false;
-  if (is_current_song(handle)) {
-    if (paused)
-      Mix_PauseMusic();
-    else
-      Mix_ResumeMusic();
-  }
+  if (is_current_song(handle)) change_player([&](SongPlayer& player) { player.paused = paused; });
   return true;
 }
 
@@ -582,11 +701,17 @@ bool song_set_master_volume(SongHandle handle, int volume) {
   Song* song = find_song(handle);
   if (!song) return false;
   song->volume = std::clamp(volume, 0, MAX_VOLUME);
-  if (is_current_song(handle)) Mix_VolumeMusic(to_mixer_volume(song->volume));
+  const int mixer_volume = to_mixer_volume(song->volume);
+  if (is_current_song(handle)) change_player([&](SongPlayer& player) { player.mixer_volume = mixer_volume; });
   return true;
 }
 
-bool song_is_playing(SongHandle handle) { return is_current_song(handle) && Mix_PlayingMusic() != 0; }
+bool song_is_playing(SongHandle handle) {
+  if (!is_current_song(handle)) return false;
+  bool playing = false;
+  change_player([&](SongPlayer& player) { playing = player.pcm != nullptr; });
+  return playing;
+}
 
 }  // namespace sound
 }  // namespace platform

@@ -15,8 +15,11 @@
 // - A freshly started channel plays at full volume until its volume is set.
 // - Volumes run from 0 to 255 (mapped to SDL_mixer's 0 to 128).
 // - init and close are counted: the device closes with the last close.
-// - Only one song (music module) sounds at a time: SDL_mixer has one music
-//   player, so a song that starts replaces the one playing.
+// - Only one song (music module) sounds at a time: a song that starts replaces
+//   the one playing. Songs are decoded whole when they load and played by the
+//   library's music player, so their volume acts like a channel's.
+// - Samples that SDL_mixer cannot decode (MPEG layer II) are decoded with
+//   FFmpeg, as streams are.
 #pragma once
 
 namespace platform {
@@ -64,6 +67,8 @@ bool is_open();
 // Samples: the whole file decoded into memory (wav, mp3, mp2, ogg, ...).
 SampleHandle sample_load(const char* path, unsigned mode);
 bool sample_set_mode(SampleHandle sample, unsigned mode);
+// The decoded length of a loaded sample in seconds of the device's rate; 0 for a null handle.
+double sample_seconds(SampleHandle sample);
 void sample_free(SampleHandle sample);
 // Plays the sample on the channel (FREE_CHANNEL: the lowest free one); gives
 // the channel handle or NO_CHANNEL.

@@ -131,6 +131,7 @@ constexpr int VK_OEM_4 = 0xDB;       // [
 constexpr int VK_OEM_5 = 0xDC;       // backslash
 constexpr int VK_OEM_6 = 0xDD;       // ]
 constexpr int VK_OEM_7 = 0xDE;       // '
+constexpr int VK_OEM_8 = 0xDF;       // a character that no US key prints
 
 // One queued message.
 struct Msg {

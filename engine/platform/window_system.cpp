@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/platform/clock.h"
+#include "engine/platform/input_event_time.h"
 #include "engine/platform/native_window.h"
 #include "engine/platform/text_encoding.h"
 
@@ -25,12 +26,21 @@ struct Timer {
   std::uint32_t last = 0;
 };
 
+// Which clock timed a press. Only presses timed by the same clock are compared.
+enum class PressClock { program, display_server, sdl };
+
+// When a press was made, by the clock that saw it.
+struct PressTime {
+  std::uint32_t ms = 0;
+  PressClock clock = PressClock::program;
+};
+
 // The latest press that may start a double click. Like Windows, only the very
 // last press counts: another button or another window in between starts over.
 struct LastClick {
   Hwnd hwnd = nullptr;  // null: no press armed
   int button = 0;
-  std::uint32_t time = 0;
+  PressTime time;
   int x = 0, y = 0;
 };
 
@@ -96,8 +106,15 @@ WParam mouse_key_flags() {
   return flags;
 }
 
+// A double click is timed from press to press as the user made them, not as
+// the loop took them from the queue: presses made while the program was busy
+// keep their own times.
+bool within_double_click_time(const PressTime& first, const PressTime& second) {
+  return first.clock == second.clock && second.ms - first.ms <= kDoubleClickMs;
+}
+
 // Button 1 left, 2 middle, 3 right (SDL numbering) to the Windows message triple.
-void translate_button(Hwnd hwnd, int button, bool down, int x, int y) {
+void translate_button(Hwnd hwnd, int button, bool down, int x, int y, PressTime when) {
   static const unsigned downs[3] = {WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_MBUTTONDOWN};
   static const unsigned ups[3] = {WM_LBUTTONUP, WM_RBUTTONUP, WM_MBUTTONUP};
   static const unsigned doubles[3] = {WM_LBUTTONDBLCLK, WM_RBUTTONDBLCLK, WM_MBUTTONDBLCLK};
@@ -114,15 +131,14 @@ void translate_button(Hwnd hwnd, int button, bool down, int x, int y) {
     return;
   }
   LastClick& click = state().last_click;
-  const std::uint32_t now = time_get_time();
   const bool is_double = (hwnd->class_style & CS_DBLCLKS) && click.hwnd == hwnd && click.button == index &&
-                         now - click.time <= kDoubleClickMs && std::abs(x - click.x) <= kDoubleClickPixels &&
+                         within_double_click_time(click.time, when) && std::abs(x - click.x) <= kDoubleClickPixels &&
                          std::abs(y - click.y) <= kDoubleClickPixels;
   if (is_double) {
     click = LastClick{};  // a third press starts over as a plain down
     enqueue(hwnd, doubles[index], mouse_key_flags(), pos);
   } else {
-    click = LastClick{hwnd, index, now, x, y};
+    click = LastClick{hwnd, index, when, x, y};
     enqueue(hwnd, downs[index], mouse_key_flags(), pos);
   }
 }
@@ -186,13 +202,26 @@ void translate_window_event(const SDL_WindowEvent& e) {
       hwnd->height = e.data2;
       if (!hwnd->minimised) enqueue(hwnd, WM_SIZE, SIZE_RESTORED, make_lparam(e.data1, e.data2));
       break;
-    case SDL_WINDOWEVENT_EXPOSED: enqueue(hwnd, WM_PAINT, 0, 0); break;
+    case SDL_WINDOWEVENT_EXPOSED: request_paint(hwnd); break;
     case SDL_WINDOWEVENT_CLOSE: enqueue(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0); break;
     default: break;
   }
 }
 
-void translate_sdl_event(const SDL_Event& e) {
+// One event of a pump, with the display server's time of a button or key event.
+struct PumpedEvent {
+  SDL_Event event;
+  bool server_timed = false;
+  std::uint32_t server_time = 0;
+};
+
+PressTime press_time_of(const PumpedEvent& pumped) {
+  if (pumped.server_timed) return PressTime{pumped.server_time, PressClock::display_server};
+  return PressTime{pumped.event.button.timestamp, PressClock::sdl};
+}
+
+void translate_sdl_event(const PumpedEvent& pumped) {
+  const SDL_Event& e = pumped.event;
   switch (e.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
@@ -206,7 +235,9 @@ void translate_sdl_event(const SDL_Event& e) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
       Hwnd hwnd = window_from_sdl_id(e.button.windowID);
-      if (hwnd) translate_button(hwnd, e.button.button, e.type == SDL_MOUSEBUTTONDOWN, e.button.x, e.button.y);
+      if (hwnd)
+        translate_button(hwnd, e.button.button, e.type == SDL_MOUSEBUTTONDOWN, e.button.x, e.button.y,
+                         press_time_of(pumped));
       break;
     }
     case SDL_MOUSEMOTION: {
@@ -219,20 +250,84 @@ void translate_sdl_event(const SDL_Event& e) {
   }
 }
 
-void pump_sdl_events() {
-  if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
-  SDL_Event e;
-  while (SDL_PollEvent(&e)) translate_sdl_event(e);
+bool is_focus_loss_of(const SDL_Event& e, std::uint32_t window_id) {
+  return e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && e.window.windowID == window_id;
 }
 
-// A timer message is made when the queue is empty and a period has passed;
-// its clock restarts then, so a stall gives one message, not a burst.
+// When a window loses the keyboard focus SDL releases every key it holds down,
+// right before the focus loss and without a key event of the display server.
+// Windows sends no such releases (the real release goes to the window that has
+// the focus then), so these are dropped: a key held across a focus change stays
+// down until it is pressed and released again in this window.
+bool is_release_made_up_on_focus_loss(const std::vector<PumpedEvent>& batch, std::size_t i) {
+  const SDL_Event& e = batch[i].event;
+  if (e.type != SDL_KEYUP || batch[i].server_timed) return false;
+  for (std::size_t j = i + 1; j < batch.size(); ++j) {
+    const SDL_Event& next = batch[j].event;
+    if (next.type == SDL_KEYUP && !batch[j].server_timed && next.key.windowID == e.key.windowID) continue;
+    return is_focus_loss_of(next, e.key.windowID);
+  }
+  return false;
+}
+
+bool is_input_event(const SDL_Event& e) {
+  return e.type == SDL_KEYDOWN || e.type == SDL_KEYUP || e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP;
+}
+
+// Everything SDL took from the display in one pump, in order. The server's time
+// of a button or key event arrives as a system event just before it.
+std::vector<PumpedEvent> take_pumped_events() {
+  std::vector<PumpedEvent> batch;
+  SDL_PumpEvents();
+  SDL_Event events[64];
+  bool timed = false;
+  std::uint32_t time = 0;
+  int count;
+  // A system event's record is valid only until the next call, so its time is read at once.
+  while ((count = SDL_PeepEvents(events, 64, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT)) > 0) {
+    for (int i = 0; i < count; ++i) {
+      if (events[i].type == SDL_SYSWMEVENT) {
+        timed = input_event_time(events[i], &time);
+        continue;
+      }
+      const bool input = is_input_event(events[i]);
+      batch.push_back(PumpedEvent{events[i], input && timed, input && timed ? time : 0});
+      if (input) timed = false;
+    }
+  }
+  return batch;
+}
+
+void pump_sdl_events() {
+  if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
+  const std::vector<PumpedEvent> batch = take_pumped_events();
+  for (std::size_t i = 0; i < batch.size(); ++i)
+    if (!is_release_made_up_on_focus_loss(batch, i)) translate_sdl_event(batch[i]);
+}
+
+// A paint message is made when the queue is empty, one per window however
+// many requests came in.
+bool take_pending_paint(Msg* msg) {
+  for (NativeWindow* w : state().windows) {
+    if (!w->alive || !w->paint_pending) continue;
+    w->paint_pending = false;
+    *msg = Msg{w, WM_PAINT, 0, 0, time_get_time()};
+    return true;
+  }
+  return false;
+}
+
+// A timer message is made when the queue is empty and a period has passed.
+// The periods keep a fixed grid from the timer's start, so frames that end
+// after a period's end do not stretch the next period; a stall that spans
+// several periods gives one message, not a burst.
 bool take_due_timer(Msg* msg) {
   const std::uint32_t now = time_get_time();
   for (Timer& t : state().timers) {
     if (!alive(t.hwnd) || t.period == 0) continue;
-    if (now - t.last >= t.period) {
-      t.last = now;
+    const std::uint32_t elapsed = now - t.last;
+    if (elapsed >= t.period) {
+      t.last += elapsed / t.period * t.period;
       *msg = Msg{t.hwnd, WM_TIMER, t.id, 0, now};
       return true;
     }
@@ -293,6 +388,7 @@ bool init_video() {
     return false;
   }
   SDL_StopTextInput();
+  enable_input_event_times();
   s.video_ready = true;
   return true;
 }
@@ -422,7 +518,13 @@ bool peek_message(Msg* msg) {
     queue.pop_front();
     return true;
   }
-  return take_due_timer(msg);
+  return take_pending_paint(msg) || take_due_timer(msg);
+}
+
+bool request_paint(Hwnd hwnd) {
+  if (!alive(hwnd)) return false;
+  hwnd->paint_pending = true;
+  return true;
 }
 
 bool post_message(Hwnd hwnd, unsigned message, WParam wparam, LParam lparam) {
@@ -503,7 +605,7 @@ bool change_display_settings(int width, int height, int bits_per_pixel) {
 void inject_message(const Msg& msg) { enqueue(msg.hwnd, msg.message, msg.wparam, msg.lparam); }
 
 void inject_mouse_button(Hwnd hwnd, int button, bool down, int x, int y) {
-  if (alive(hwnd)) translate_button(hwnd, button, down, x, y);
+  if (alive(hwnd)) translate_button(hwnd, button, down, x, y, PressTime{time_get_time(), PressClock::program});
 }
 
 void inject_key(Hwnd hwnd, int sdl_scancode, bool down, bool repeat, bool alt) {
@@ -522,9 +624,13 @@ void reset_message_queue() {
   pump_sdl_events();
   state().queue.clear();
   state().timers.clear();
+  for (NativeWindow* w : state().windows) w->paint_pending = false;
 }
 
-int virtual_key_from_scancode(int sc) {
+namespace {
+
+// The code of a key by its place on a US keyboard.
+int positional_virtual_key(int sc) {
   if (sc >= SDL_SCANCODE_A && sc <= SDL_SCANCODE_Z) return 'A' + (sc - SDL_SCANCODE_A);
   if (sc >= SDL_SCANCODE_1 && sc <= SDL_SCANCODE_9) return '1' + (sc - SDL_SCANCODE_1);
   if (sc == SDL_SCANCODE_0) return '0';
@@ -564,5 +670,45 @@ int virtual_key_from_scancode(int sc) {
     if (entry.scancode == sc) return entry.vk;
   return 0;
 }
+
+bool is_letter_or_digit_key(int vk) { return (vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9'); }
+
+// The keys of the main block that print a character, whose labels the layout decides.
+bool is_character_key(int sc) {
+  if (sc >= SDL_SCANCODE_A && sc <= SDL_SCANCODE_0) return true;
+  return (sc >= SDL_SCANCODE_MINUS && sc <= SDL_SCANCODE_SLASH) || sc == SDL_SCANCODE_NONUSBACKSLASH;
+}
+
+// The code Windows gives the punctuation characters of a US keyboard.
+int punctuation_virtual_key(SDL_Keycode key) {
+  static const struct {
+    SDL_Keycode key;
+    int vk;
+  } table[] = {
+      {';', VK_OEM_1}, {'=', VK_OEM_PLUS}, {',', VK_OEM_COMMA}, {'-', VK_OEM_MINUS},
+      {'.', VK_OEM_PERIOD}, {'/', VK_OEM_2}, {'`', VK_OEM_3}, {'[', VK_OEM_4},
+      {'\\', VK_OEM_5}, {']', VK_OEM_6}, {'\'', VK_OEM_7},
+  };
+  for (const auto& entry : table)
+    if (entry.key == key) return entry.vk;
+  return VK_OEM_8;
+}
+
+// Letters and digits follow the keyboard layout, as on Windows: on a French
+// layout the key labelled A gives 'A' wherever it lies. A key whose US letter
+// or digit went elsewhere gives the code of the character it prints instead,
+// so no two keys share a letter; every other key keeps its place's code.
+int layout_virtual_key(int sc, int positional) {
+  if (!is_character_key(sc) || !SDL_WasInit(SDL_INIT_VIDEO)) return positional;
+  const SDL_Keycode key = SDL_GetKeyFromScancode(static_cast<SDL_Scancode>(sc));
+  if (key >= 'a' && key <= 'z') return 'A' + (key - 'a');
+  if (key >= '0' && key <= '9') return key;
+  if (!is_letter_or_digit_key(positional)) return positional;
+  return punctuation_virtual_key(key);
+}
+
+}  // namespace
+
+int virtual_key_from_scancode(int sc) { return layout_virtual_key(sc, positional_virtual_key(sc)); }
 
 }  // namespace platform

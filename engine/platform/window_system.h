@@ -50,6 +50,9 @@ LResult send_message(Hwnd hwnd, unsigned message, WParam wparam, LParam lparam);
 void post_quit_message(int exit_code);
 bool translate_message(const Msg& msg);
 LResult dispatch_message(const Msg& msg);
+// Marks the window as needing a paint. As on Windows, requests merge: the
+// window gets one WM_PAINT, made when the queue is empty (before timers).
+bool request_paint(Hwnd hwnd);
 // Default handling: WM_CLOSE destroys the window; no quit message is ever posted.
 LResult def_window_proc(Hwnd hwnd, unsigned message, WParam wparam, LParam lparam);
 

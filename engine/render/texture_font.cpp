@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "engine/core/error_log.h"
+#include "engine/platform/regular_file.h"
 
 namespace {
 
@@ -139,8 +140,11 @@ void TextureFont::load(const char* file, unsigned size) {
     error_log.report(6, true, true, "FreeType Font", "FT_Init_FreeType failed");
     return;
   }
+  // The face reads from memory, which must stay until the face is done.
+  platform::FileBytes font_file;
   FT_Face face = nullptr;
-  if (FT_New_Face(library, file, 0, &face) != 0) {
+  if (!file || !platform::read_regular_file(file, font_file) ||
+      FT_New_Memory_Face(library, font_file.data.get(), static_cast<FT_Long>(font_file.size), 0, &face) != 0) {
     error_log.report(6, true, true, file ? file : "",
                      "FT_New_Face failed (there is probably a problem with your font file)");
     FT_Done_FreeType(library);

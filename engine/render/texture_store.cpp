@@ -4,11 +4,13 @@
 #include <GL/glu.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 #include "engine/core/error_log.h"
 #include "engine/core/string_util.h"
 #include "engine/platform/clock.h"
+#include "engine/platform/regular_file.h"
 
 int texture_store_count = 0;
 
@@ -46,6 +48,25 @@ FIBITMAP* as_true_colour(FIBITMAP* dib) {
   return converted;
 }
 
+unsigned DLL_CALLCONV read_file(void* buffer, unsigned size, unsigned count, fi_handle handle) {
+  return static_cast<unsigned>(std::fread(buffer, size, count, static_cast<std::FILE*>(handle)));
+}
+unsigned DLL_CALLCONV write_nothing(void*, unsigned, unsigned, fi_handle) { return 0; }
+int DLL_CALLCONV seek_file(fi_handle handle, long offset, int origin) {
+  return std::fseek(static_cast<std::FILE*>(handle), offset, origin);
+}
+long DLL_CALLCONV tell_file(fi_handle handle) { return std::ftell(static_cast<std::FILE*>(handle)); }
+
+// The picture of a regular file; null for a missing or unreadable file, or a folder.
+FIBITMAP* load_image(FREE_IMAGE_FORMAT format, const std::string& path) {
+  std::FILE* file = platform::open_regular_file(path, "rb");
+  if (!file) return nullptr;
+  FreeImageIO io{read_file, write_nothing, seek_file, tell_file};
+  FIBITMAP* dib = FreeImage_LoadFromHandle(format, &io, static_cast<fi_handle>(file), 0);
+  std::fclose(file);
+  return dib;
+}
+
 }  // namespace
 
 TextureFilters texture_filters_for(int filter) {
@@ -77,9 +98,11 @@ ScreenshotFormat screenshot_format_for(int format) {
 }
 
 int nearest_power_of_two(int n) {
+  constexpr int kLargestPower = 1 << 30;  // the largest power of two an int holds
   if (n < 1) return 0;
   if (n == 1) return 1;
   if ((n & (n - 1)) == 0) return 0;
+  if (n > kLargestPower) return kLargestPower;
   int p = 2;
   while (p < n) p *= 2;
   return p - n < n - p / 2 ? p : p / 2;
@@ -168,15 +191,22 @@ int TextureStore::add_texture(const std::string& file, int filter, bool /*extra_
   return next_handle++;
 }
 
+unsigned char* ScratchBuffer::room(std::size_t bytes) {
+  if (bytes > capacity) {
+    data.reset(new unsigned char[bytes]);
+    capacity = bytes;
+  }
+  return data.get();
+}
+
 bool TextureStore::load_all(bool force) {
   if (force) delete_all();
-  std::vector<unsigned char> rgba;  // one buffer for the whole batch
   for (TextureEntry& entry : entries)
-    if (entry.used && !entry.loaded) load_entry(entry, rgba);
+    if (entry.used && !entry.loaded) load_entry(entry);
   return true;
 }
 
-void TextureStore::load_entry(TextureEntry& entry, std::vector<unsigned char>& rgba) {
+void TextureStore::load_entry(TextureEntry& entry) {
   const std::uint32_t start = platform::time_get_time();
   entry.loaded = true;
   const std::string extension = lower_case(extension_of(entry.file_name));
@@ -191,7 +221,7 @@ void TextureStore::load_entry(TextureEntry& entry, std::vector<unsigned char>& r
     return;
   }
 
-  FIBITMAP* dib = FreeImage_Load(static_cast<FREE_IMAGE_FORMAT>(format), entry.file_name.c_str(), 0);
+  FIBITMAP* dib = load_image(static_cast<FREE_IMAGE_FORMAT>(format), entry.file_name);
   if (dib) dib = as_true_colour(dib);
   if (!dib) {
     error_log.report(1, true, true, "Error - nemuze najit soubor",
@@ -202,17 +232,16 @@ void TextureStore::load_entry(TextureEntry& entry, std::vector<unsigned char>& r
   const int width = static_cast<int>(FreeImage_GetWidth(dib));
   const int height = static_cast<int>(FreeImage_GetHeight(dib));
   const int pixel_step = width > 0 ? static_cast<int>(FreeImage_GetLine(dib)) / width : 0;
-  rgba.resize(static_cast<std::size_t>(width) * height * 4);
+  unsigned char* rgba = rgba_pixels.room(static_cast<std::size_t>(width) * height * 4);
   const ColorKey key{entry.key_r, entry.key_g, entry.key_b, entry.key_tolerance};
   for (int y = 0; y < height; ++y)  // scanline 0 is the bottom row: the texture's first row
-    key_row_to_rgba(FreeImage_GetScanLine(dib, y), pixel_step, width, key,
-                    rgba.data() + static_cast<std::size_t>(y) * width * 4);
+    key_row_to_rgba(FreeImage_GetScanLine(dib, y), pixel_step, width, key, rgba + static_cast<std::size_t>(y) * width * 4);
 
   total_bytes += width * height * 4;
   log.write_line(format_string("Image Name : %s", entry.file_name.c_str()));
   log.write_line(format_string("Image Memory : %f kb", width * height * 4 * 0.001));
 
-  entry.gl_id = create_gl_texture(width, height, 32, rgba.data(), entry.filter);
+  entry.gl_id = create_gl_texture(width, height, 32, rgba, entry.filter);
   log.write_line(format_string("Image Id : %d ", static_cast<int>(entry.gl_id)));
 
   const float seconds = static_cast<float>((platform::time_get_time() - start) * 0.001);
@@ -234,17 +263,16 @@ GLuint TextureStore::create_gl_texture(int width, int height, int bpp, const uns
   int target_width = nearest_power_of_two(width);
   int target_height = nearest_power_of_two(height);
   const bool scaled = target_width != 0 || target_height != 0;
-  std::vector<unsigned char> scaled_pixels;
   const unsigned char* upload = rgba;
   int upload_width = width;
   int upload_height = height;
   if (scaled) {
     if (target_width == 0) target_width = width;
     if (target_height == 0) target_height = height;
-    scaled_pixels.resize(static_cast<std::size_t>(target_width) * target_height * 4);
+    unsigned char* scaled = scaled_pixels.room(static_cast<std::size_t>(target_width) * target_height * 4);
     gluScaleImage(GL_RGBA, width, height, GL_UNSIGNED_BYTE, rgba, target_width, target_height, GL_UNSIGNED_BYTE,
-                  scaled_pixels.data());
-    upload = scaled_pixels.data();
+                  scaled);
+    upload = scaled;
     upload_width = target_width;
     upload_height = target_height;
   }
@@ -288,7 +316,7 @@ void TextureStore::delete_all() {
 }
 
 bool TextureStore::save_screenshot(const std::string& file, int width, int height, int format) {
-  FIBITMAP* bitmap = FreeImage_Allocate(width, height, 24, 0, 0, 0);
+  FIBITMAP* bitmap = width > 0 && height > 0 ? FreeImage_Allocate(width, height, 24, 0, 0, 0) : nullptr;
   if (!bitmap) {
     error_log.report(5, false, false, file, "Nepodařilo se uložit ScreenShot.");
     return false;

@@ -6,6 +6,8 @@
 
 #include <GL/gl.h>
 
+#include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -54,7 +56,8 @@ struct ScreenshotFormat {
 ScreenshotFormat screenshot_format_for(int format);
 
 // The power of two a side is scaled to: 0 for n < 1, 1 for 1, 0 for an exact
-// power of two from 2 up (keep the size), else the nearer power (a tie goes down).
+// power of two from 2 up (keep the size), else the nearer power (a tie goes down);
+// above 2^30, 2^30, the largest power an int holds.
 int nearest_power_of_two(int n);
 
 // The colour key of one request.
@@ -70,6 +73,17 @@ struct ColorKey {
 // within the key's tolerance, 255 elsewhere.
 void key_row_to_rgba(const unsigned char* source, int pixel_step, int width, const ColorKey& key,
                      unsigned char* rgba);
+
+// A buffer kept from one picture to the next: it grows to the largest size
+// asked for and is never cleared, as every byte is written before it is read.
+class ScratchBuffer {
+ public:
+  unsigned char* room(std::size_t bytes);
+
+ private:
+  std::unique_ptr<unsigned char[]> data;
+  std::size_t capacity = 0;
+};
 
 // Number of stores made so far; numbers their logs ("GfxLog0.txt", ...).
 extern int texture_store_count;
@@ -120,8 +134,10 @@ class TextureStore : public TextureSource {
  private:
   LogFile log;
   float total_load_seconds = 0.0f;
+  ScratchBuffer rgba_pixels;    // the converted picture
+  ScratchBuffer scaled_pixels;  // the picture scaled to powers of two
 
-  void load_entry(TextureEntry& entry, std::vector<unsigned char>& rgba);
+  void load_entry(TextureEntry& entry);
   GLuint create_gl_texture(int width, int height, int bpp, const unsigned char* rgba, int filter);
   static std::string extension_of(const std::string& file);
 };

@@ -1,9 +1,10 @@
 #include "engine/sound/sound_manager.h"
 
-#include <fstream>
+#include <cstdio>
 
 #include "engine/core/error_log.h"
 #include "engine/core/string_util.h"
+#include "engine/platform/regular_file.h"
 
 namespace sound = platform::sound;
 
@@ -43,9 +44,10 @@ FileKind kind_of_extension(const std::string& extension) {
 
 // The file's length in bytes; 0 for a file that cannot be opened.
 long long file_length(const std::string& path) {
-  std::ifstream file(path, std::ios::binary | std::ios::ate);
+  std::FILE* file = platform::open_regular_file(path, "rb");
   if (!file) return 0;
-  const auto end = static_cast<long long>(file.tellg());
+  const long long end = std::fseek(file, 0, SEEK_END) == 0 ? std::ftell(file) : 0;
+  std::fclose(file);
   return end < 0 ? 0 : end;
 }
 

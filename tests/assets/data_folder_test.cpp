@@ -97,8 +97,10 @@ const ImageCase IMAGES[] = {
     {"Gfx/NahUdalosti/pozar.bmp", Key::Green, Use::NoKey, 128, 128},
     {"Gfx/NahUdalosti/banditi.bmp", Key::Green, Use::NoKey, 128, 128},
     {"Gfx/kapka.bmp", Key::Green, Use::NoKey, 32, 128},
-    {"Gfx/Log/Logo_Pelmont05.bmp", Key::Green, Use::Keyed, 1024, 256},
-    {"Gfx/Log/Nap_Kastrun01.bmp", Key::Green, Use::Keyed, 1024, 256},
+    // The logos are faded in blended with the alpha test off, where green key pixels would
+    // show as a green fringe: these two hold none.
+    {"Gfx/Log/Logo_Pelmont05.bmp", Key::Green, Use::NoKey, 1024, 256},
+    {"Gfx/Log/Nap_Kastrun01.bmp", Key::Green, Use::NoKey, 1024, 256},
     {"Gfx/Uvod/TabulkaUvodKastrun02.bmp", Key::Green, Use::NoKey, 512, 512},
     {"Gfx/Katapult_Strela.bmp", Key::Green, Use::Keyed, 32, 32},
     {"Gfx/Katapult_StrelaO.bmp", Key::Green, Use::Keyed, 32, 32},

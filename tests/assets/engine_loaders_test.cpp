@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <sstream>
@@ -351,6 +353,7 @@ TEST_F(EngineLoadersGl, KeyedPicturesBecomeTransparentExactlyAtTheirKey) {
 struct Cell {
   int opaque = 0;
   std::vector<bool> mask;
+  int lowest = -1;  // the lowest row with an opaque texel, counted from the cell's bottom
 };
 
 Cell cell_of(const TextureImage& t, int columns, int bands, int band_from_bottom, int column) {
@@ -363,6 +366,7 @@ Cell cell_of(const TextureImage& t, int columns, int bands, int band_from_bottom
       const bool opaque = t.at(x, y)[3] == 255;
       cell.opaque += opaque;
       cell.mask.push_back(opaque);
+      if (opaque && cell.lowest < 0) cell.lowest = y - band_from_bottom * h;
     }
   return cell;
 }
@@ -394,6 +398,12 @@ void expect_sheet_drawable(TextureStore& store, int handle, const SpriteSet& set
       // A figure in every frame, standing on the key colour.
       EXPECT_GT(cells[c].opaque, area / 100) << "band " << band << " frame " << c;
       EXPECT_LT(cells[c].opaque, area * 9 / 10) << "band " << band << " frame " << c;
+    }
+    // Walking and attacking, a unit stands on its cell's bottom (the game puts the cell's
+    // bottom on the ground) in every frame: no frame floats above the others.
+    if (sheet != 1) {
+      for (int c = 0; c < columns; ++c)
+        EXPECT_LE(cells[c].lowest, 4) << "band " << band << " frame " << c << " stands above the cell's bottom";
     }
     // Walk and attack animate frame by frame; death ends in another pose than it starts.
     if (sheet == 1) {
@@ -565,6 +575,50 @@ class EngineLoadersSound : public EngineLoaders {
     EngineLoaders::TearDown();
   }
 };
+
+// The music plays as samples decoded whole: each decodes to its full length, so a looped
+// track (the main menu's, the battle's) comes round without a gap.
+TEST_F(EngineLoadersSound, EveryMusicTrackDecodesToItsWholeLength) {
+  const struct {
+    const char* file;
+    double seconds;
+  } tracks[] = {
+      {"Data/sound/hudba/menu.mp3", 36 * 2.0},
+      {"Data/sound/hudba/tema1.mp3", 56 * 1.8},
+      {"Data/sound/hudba/introXX.mp3", 8 * 1.75 + 1},
+      {"Data/sound/hudba/outroXX.mp3", 12 * 2.0 + 1},
+  };
+  ASSERT_TRUE(platform::sound::init(44100, 4, 0));
+  for (const auto& t : tracks) {
+    SCOPED_TRACE(t.file);
+    const platform::sound::SampleHandle sample = platform::sound::sample_load(t.file, platform::sound::LOOP_NORMAL);
+    ASSERT_FALSE(sample.is_null());
+    EXPECT_NEAR(platform::sound::sample_seconds(sample), t.seconds, 1.0 / 44100);
+  }
+}
+
+// An effect starts from silence: a first sample at full strength clicks.
+TEST_F(EngineLoadersSound, EveryEffectStartsFromSilence) {
+  ASSERT_TRUE(platform::sound::init(44100, 4, 0));
+  for (const char* file : {"jednotkaUtok1.WAV", "jednotkaUtok2.WAV", "jednotkaSmrt1.WAV", "jednotkaSmrt2.WAV",
+                           "jednotkaSmrt3.WAV", "KataluptUtok.WAV", "KatapultSmrt.wav", "lukostrelecUtok.WAV",
+                           "stisknutiTlacitka.WAV", "lukostrelecUtok2.WAV", "Dest01.wav", "Dest02.wav", "Fireball.wav",
+                           "kouzloVZ.wav", "FireballNar.wav", "going.wav"}) {
+    SCOPED_TRACE(file);
+    const std::string wav = test_support::read_file(std::string("Data/sound/zvuky/") + file);
+    ASSERT_GT(wav.size(), 44u + 2 * 64);
+    auto sample = [&](std::size_t i) {
+      return std::abs(static_cast<int>(static_cast<std::int16_t>(static_cast<unsigned char>(wav[44 + 2 * i]) |
+                                                                 static_cast<unsigned char>(wav[45 + 2 * i]) << 8)));
+    };
+    int peak = 0;
+    for (std::size_t i = 0; 46 + 2 * i <= wav.size(); ++i) peak = std::max(peak, sample(i));
+    int start = 0;  // the first half millisecond
+    for (std::size_t i = 0; i < 11; ++i) start = std::max(start, sample(i));
+    EXPECT_LE(sample(0), 64) << "the first sample";
+    EXPECT_LE(start, peak / 4) << "the first half millisecond";
+  }
+}
 
 TEST_F(EngineLoadersSound, EveryMusicTrackAndEffectLoadsAsASample) {
   // Music and effects alike are under the size from which the manager streams.

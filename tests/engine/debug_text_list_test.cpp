@@ -32,25 +32,30 @@ TEST_F(DebugTextListTest, StartsEnabledWithoutLinesOrWindow) {
   EXPECT_EQ(list.window, nullptr);
 }
 
-TEST_F(DebugTextListTest, ScrollsSoTheLastTenLinesStayInView) {
+// Line i lies at y 20 i minus the scroll, so the last ten lines stay in view;
+// the lines above them lie wholly above the window and are not drawn (with 12
+// lines, line 0 would lie at y -40).
+TEST_F(DebugTextListTest, ScrollsSoTheLastTenLinesStayInViewAndDrawsOnlyThose) {
   struct Case {
     int count;
-    int first_y;
-    int last_y;
+    int first_drawn;  // the first line in view
   };
-  const Case cases[] = {{1, 0, 0}, {10, 0, 180}, {11, -20, 180}, {12, -40, 180}, {30, -400, 180}};
+  const Case cases[] = {{1, 0}, {10, 0}, {11, 1}, {12, 2}, {30, 20}, {1000, 990}};
   for (const Case& c : cases) {
     platform::clear_text_out_records();
     list.lines = numbered_lines(c.count);
     list.draw(nullptr);
     const auto& records = text_out_records();
-    ASSERT_EQ(records.size(), static_cast<std::size_t>(c.count)) << c.count << " lines";
-    for (int i = 0; i < c.count; ++i) {
-      EXPECT_EQ(records[i].x, 10);
-      EXPECT_EQ(records[i].y, c.first_y + 20 * i) << "line " << i << " of " << c.count;
-      EXPECT_EQ(records[i].text, list.lines[i]);
+    ASSERT_EQ(records.size(), static_cast<std::size_t>(c.count - c.first_drawn)) << c.count << " lines";
+    const int scroll = c.count > 10 ? 20 * c.count - 200 : 0;
+    for (std::size_t k = 0; k < records.size(); ++k) {
+      const int i = c.first_drawn + static_cast<int>(k);
+      EXPECT_EQ(records[k].x, 10);
+      EXPECT_EQ(records[k].y, 20 * i - scroll) << "line " << i << " of " << c.count;
+      EXPECT_EQ(records[k].text, list.lines[i]);
     }
-    EXPECT_EQ(records.back().y, c.last_y);
+    EXPECT_EQ(records.front().y, 0);
+    EXPECT_EQ(records.back().y, 20 * (c.count - 1) - scroll);
   }
 }
 
@@ -104,6 +109,19 @@ void pump_messages() {
   }
 }
 
+// A plain window of its own class with the list's procedure, shown and painted once.
+platform::Hwnd shown_window(const std::string& class_name, int width, int height) {
+  platform::WindowClass window_class;
+  window_class.proc = list_window_proc;
+  window_class.class_name = class_name;
+  if (!platform::register_class(window_class)) return nullptr;
+  platform::Hwnd hwnd =
+      platform::create_window(0, class_name, "Debug okno", platform::WS_OVERLAPPEDWINDOW, 0, 0, width, height);
+  if (hwnd) platform::show_window(hwnd, platform::SW_SHOW);
+  pump_messages();
+  return hwnd;
+}
+
 bool dark_pixel_in(platform::Hwnd hwnd, int left, int top, int right, int bottom) {
   for (int y = top; y < bottom; ++y)
     for (int x = left; x < right; ++x) {
@@ -115,15 +133,8 @@ bool dark_pixel_in(platform::Hwnd hwnd, int left, int top, int right, int bottom
 
 TEST_F(DebugTextListTest, AnAttachedWindowIsRepaintedWithTheLines) {
   if (!test_support::display_available()) GTEST_SKIP() << "no display";
-  platform::WindowClass window_class;
-  window_class.proc = list_window_proc;
-  window_class.class_name = "debug_list_test";
-  ASSERT_TRUE(platform::register_class(window_class));
-  platform::Hwnd hwnd = platform::create_window(0, "debug_list_test", "Debug okno", platform::WS_OVERLAPPEDWINDOW,
-                                                0, 0, 320, 240);
+  const platform::Hwnd hwnd = shown_window("debug_list_test", 320, 240);
   ASSERT_NE(hwnd, nullptr);
-  platform::show_window(hwnd, platform::SW_SHOW);
-  pump_messages();
   painted_list = &list;
   paint_messages = 0;
 
@@ -144,7 +155,43 @@ TEST_F(DebugTextListTest, AnAttachedWindowIsRepaintedWithTheLines) {
   EXPECT_TRUE(dark_pixel_in(hwnd, 10, 180, 60, 200));
   EXPECT_FALSE(dark_pixel_in(hwnd, 10, 205, 100, 240));
 
+  // Many lines at once: their repaint requests merge into one paint, which
+  // draws only the ten lines in view.
+  paint_messages = 0;
+  platform::clear_text_out_records();
+  for (int i = 0; i < 1000; ++i) list.add_number("hromada ", i);
+  pump_messages();
+  EXPECT_EQ(paint_messages, 1);
+  EXPECT_EQ(text_out_records().size(), 10u);
+  EXPECT_EQ(text_out_records().back().text, "hromada 999");
+
   painted_list = nullptr;
+  platform::destroy_window(hwnd);
+}
+
+// A glyph adds its ink only: the blank corners of its box do not erase what the
+// glyph before it drew, so a text drawn with one more letter is nowhere lighter.
+TEST_F(DebugTextListTest, EachGlyphOnlyAddsInk) {
+  if (!test_support::display_available()) GTEST_SKIP() << "no display";
+  const platform::Hwnd hwnd = shown_window("debug_ink_test", 400, 300);
+  ASSERT_NE(hwnd, nullptr);
+  const std::string text = "fjrjTjyjVAWAffgjLT/j";
+  auto grey = [&](int x, int y) {
+    std::uint8_t r = 255, g = 255, b = 255;
+    platform::read_window_pixel(hwnd, x, y, &r, &g, &b);
+    return static_cast<int>(r);
+  };
+  int lighter = 0;
+  for (std::size_t k = 1; k < text.size(); ++k) {
+    platform::PaintDc dc = platform::get_paint_dc(hwnd);
+    platform::text_out(dc, 10, 10, text.substr(0, k));
+    platform::text_out(dc, 10, 40, text.substr(0, k + 1));
+    platform::release_paint_dc(hwnd, dc);
+    const platform::Point size = platform::text_extent(text.substr(0, k));
+    for (int y = 0; y < size.y; ++y)
+      for (int x = 0; x < size.x; ++x) lighter += grey(10 + x, 40 + y) > grey(10 + x, 10 + y) + 8;
+  }
+  EXPECT_EQ(lighter, 0) << "pixels that a later glyph made lighter";
   platform::destroy_window(hwnd);
 }
 

@@ -14,20 +14,11 @@
 #include "tests/support/test_support.h"
 
 using test_support::TempDir;
+using test_support::command_output;
 using test_support::read_file;
 using test_support::write_file;
 
 namespace {
-
-std::string command_output(const std::string& command) {
-  std::string out;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return out;
-  std::array<char, 256> buf;
-  while (fgets(buf.data(), buf.size(), pipe)) out += buf.data();
-  pclose(pipe);
-  return out;
-}
 
 std::string find_window(const std::string& name, int tries) {
   for (int i = 0; i < tries; ++i) {

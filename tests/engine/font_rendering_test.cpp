@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 #include "engine/platform/outline_font_builder.h"
@@ -208,7 +209,8 @@ TEST_F(TextureFontGl, FontThatTookTheGlyphsPrintsTheSameAfterTheOtherIsGone) {
 TEST(TextureFontFatal, UnreadableFontFileEndsTheProgram) {
   test_support::TempDir dir;
   test_support::write_file(dir.file("bad.ttf"), "no font here");
-  for (const char* file : {"missing.ttf", "bad.ttf"}) {
+  std::filesystem::create_directory(dir.file("folder.ttf"));  // a folder is a file that cannot be opened
+  for (const char* file : {"missing.ttf", "bad.ttf", "folder.ttf"}) {
     const auto result = test_support::run_child(test_support::child_program("child_font"), {file}, dir.path(),
                                                 {{"DRAVIK_MESSAGE_BOX", "ok"}});
     EXPECT_EQ(1, result.exit_status) << file << "\n" << result.output;

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <memory>
 #include <cstdlib>
+#include <map>
 #include <regex>
 
 #include "engine/core/log_file.h"
@@ -390,6 +391,30 @@ TEST(GlWindowProcess, MissingSettingsFileEndsTheProgramBeforeAnyWindow) {
   const std::string log = read_file(dir.file("Data/Log/EngineLog.log"));
   EXPECT_EQ(std::string::npos, log.find("Create GL okno")) << "the class was never prepared";
   EXPECT_NE(std::string::npos, result.output.find("[message box] Nemuzu nacist configuracni soubor: Chyba v programu"));
+}
+
+// The statics report before the message box code's own statics exist; the
+// sanitizer build checks that nothing is used before it is built.
+TEST(GlWindowProcess, StaticsBuiltBeforeTheMessageBoxCodeShowTheirBoxes) {
+  const std::map<std::string, std::string> env = {
+      {"DRAVIK_MESSAGE_BOX", "ok"}, {"ASAN_OPTIONS", "check_initialization_order=1"}};
+  TempDir dir;
+  const auto fatal = run_child(child_program("child_static_window"), {}, dir.path(), env);
+  EXPECT_EQ(1, fatal.exit_status) << "signal " << fatal.signal << "\n" << fatal.output;
+  EXPECT_NE(std::string::npos, fatal.output.find("[message box] Nemuzu nacist configuracni soubor: Chyba v programu"));
+  EXPECT_EQ(std::string::npos, fatal.output.find("main:"));
+  const auto lines = test_support::read_lines(dir.file("cerr.txt"));
+  ASSERT_EQ(5u, lines.size());
+  EXPECT_EQ("  0 :error konec(1) T :Chyba v programu L :Nemuzu nacist configuracni soubor", lines[2]);
+  EXPECT_EQ("END", lines[3]);
+
+  write_file(dir.file("eng_config.cfi"), "[GL_APP]\nrectR=100\nrectB=100\n");
+  auto with_box = env;
+  with_box["STATIC_BOX"] = "1";
+  const auto shown = run_child(child_program("child_static_window"), {}, dir.path(), with_box);
+  EXPECT_EQ(0, shown.exit_status) << "signal " << shown.signal << "\n" << shown.output;
+  EXPECT_NE(std::string::npos, shown.output.find("main: 1 box(es), last \"early caption\" \"early text\""))
+      << shown.output;
 }
 
 TEST(GlWindowProcess, AnEleventhWindowFailsAtItsClassRegistration) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -398,11 +399,13 @@ TEST_F(ScriptTest, AnEmptyPictureNameGivesNoTexture) {
 
 TEST(ScriptFile, AScriptThatCannotBeOpenedEndsTheProgram) {
   TempDir dir;
-  const test_support::ChildResult result = test_support::run_child(
-      test_support::child_program("child_gui_script"), {"Data/Menu/missing.men"}, dir.path(),
-      {{"DRAVIK_MESSAGE_BOX", "ok"}});
-  EXPECT_EQ(result.exit_status, 1) << result.output;
-  EXPECT_EQ(result.output.find("not reached"), std::string::npos);
-  const std::string errors = test_support::read_file(dir.file("cerr.txt"));
-  EXPECT_NE(errors.find("Data/Menu/missing.men L :Error loading Menu"), std::string::npos) << errors;
+  std::filesystem::create_directories(dir.file("Data/Menu/folder.men"));  // a folder opens like a file on Linux
+  for (const std::string script : {"Data/Menu/missing.men", "Data/Menu/folder.men"}) {
+    const test_support::ChildResult result = test_support::run_child(
+        test_support::child_program("child_gui_script"), {script}, dir.path(), {{"DRAVIK_MESSAGE_BOX", "ok"}});
+    EXPECT_EQ(result.exit_status, 1) << script << result.output;
+    EXPECT_EQ(result.output.find("not reached"), std::string::npos) << script;
+    const std::string errors = test_support::read_file(dir.file("cerr.txt"));
+    EXPECT_NE(errors.find("  0 :error konec(1) T :" + script + " L :Error loading Menu\n"), std::string::npos) << errors;
+  }
 }

@@ -61,15 +61,6 @@ ModelDescription worked_description() {
   return d;
 }
 
-bool load_bytes(Model& model, const std::string& bytes) {
-  return model.load_binary_bytes(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
-}
-
-bool load_text_string(Model& model, const std::string& text) {
-  std::istringstream in(text);
-  return model.load_text_stream(in);
-}
-
 std::vector<float> flat(const std::vector<Vector3>& list) {
   std::vector<float> out;
   for (const auto& v : list) out.insert(out.end(), {v.x, v.y, v.z});
@@ -80,6 +71,38 @@ std::vector<float> flat(const std::vector<Vector2>& list) {
   std::vector<float> out;
   for (const auto& v : list) out.insert(out.end(), {v.x, v.y});
   return out;
+}
+
+// Everything a binary reader filled in, for comparing two models.
+std::string contents(const Model& model) {
+  std::ostringstream out;
+  out << model.object_count << " " << model.status << "\n";
+  for (const auto& m : model.materials) out << m.name << "|" << m.texture_path << "\n";
+  for (const auto& p : model.points) out << p.name << " " << p.position.x << " " << p.position.y << " " << p.position.z << "\n";
+  for (const auto& o : model.objects) {
+    out << o.name << " " << o.material << " " << o.vertex_count << " " << o.has_uv << o.has_normals << ":";
+    for (float f : flat(o.vertices)) out << " " << f;
+    for (float f : flat(o.uvs)) out << " " << f;
+    for (float f : flat(o.normals)) out << " " << f;
+    out << "\n";
+  }
+  return out.str();
+}
+
+// Reads the bytes from memory, and as a file too: the file reader, which reads
+// the lists straight from the file, must give the same answer and the same model.
+bool load_bytes(Model& model, const std::string& bytes) {
+  Model from_file = model;
+  const bool loaded = model.load_binary_bytes(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+  EXPECT_TRUE(test_support::write_file("load_bytes.qfo", bytes));
+  EXPECT_EQ(loaded, from_file.load_binary("load_bytes.qfo")) << bytes.size() << " bytes";
+  EXPECT_EQ(contents(model), contents(from_file)) << bytes.size() << " bytes";
+  return loaded;
+}
+
+bool load_text_string(Model& model, const std::string& text) {
+  std::istringstream in(text);
+  return model.load_text_stream(in);
 }
 
 }  // namespace
@@ -392,3 +415,33 @@ TEST(ModelFormat, CStringReaderStopsAtTheEnd) {
   std::uint8_t byte = 0;
   EXPECT_FALSE(read_u8(in, byte));
 }
+
+namespace {
+
+// The fuzzers start from these files; each must be a whole, valid model so
+// that mutations reach every part of the readers.
+TEST(ModelFormat, TheFuzzSeedsAreWholeModels) {
+  const std::string seeds = std::string(DRAVIK_FIXTURES_DIR) + "/fuzz/";
+  const struct {
+    const char* file;
+    std::size_t objects, materials, points;
+  } cases[] = {
+      {"model_binary_fuzz/v1_two_objects.qfo", 2, 0, 0},
+      {"model_binary_fuzz/v2_material.qfo", 2, 2, 0},
+      {"model_binary_fuzz/v3_points.qfo", 1, 1, 2},
+      {"model_text_fuzz/v10.txt", 1, 0, 0},
+      {"model_text_fuzz/v11.txt", 2, 2, 0},
+  };
+  for (const auto& c : cases) {
+    const std::string path = seeds + c.file;
+    Model model;
+    const bool binary = path.substr(path.size() - 4) == ".qfo";
+    EXPECT_TRUE(binary ? model.load_binary(path) : model.load_text(path)) << c.file;
+    EXPECT_EQ(model.objects.size(), c.objects) << c.file;
+    EXPECT_EQ(model.materials.size(), c.materials) << c.file;
+    EXPECT_EQ(model.points.size(), c.points) << c.file;
+    EXPECT_EQ(static_cast<std::size_t>(model.object_count), c.objects) << c.file;
+  }
+}
+
+}  // namespace

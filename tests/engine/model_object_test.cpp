@@ -105,6 +105,7 @@ TEST(ModelObject, FailedLoadsEndTheProgramWithTheirReport) {
   ASSERT_TRUE(test_support::write_file("bad.txt", "Q_Format_object 1.2\n"));
   ASSERT_TRUE(test_support::write_file("short.qfo", encode_model(two_object_model(), 3).substr(0, 40)));
   ASSERT_TRUE(std::filesystem::create_directory("folder.qfo"));
+  ASSERT_TRUE(std::filesystem::create_directory("folder.txt"));
   const struct {
     const char* path;
     const char* line;  // the report in cerr.txt: text, then caption
@@ -113,6 +114,7 @@ TEST(ModelObject, FailedLoadsEndTheProgramWithTheirReport) {
       {"short.qfo", "  0 :error konec(1) T :begin L :Model error(BIN) short.qfo "},
       {"folder.qfo", "  0 :error konec(1) T :begin L :Model error(BIN) folder.qfo "},
       {"x.txt", "  0 :error konec(1) T :No file laod L :Model error(TXT)"},
+      {"folder.txt", "  0 :error konec(1) T :No file laod L :Model error(TXT)"},
       {"bad.txt", "  0 :error konec(1) T :Valid version L :Model error(TXT)"},
   };
   for (const auto& c : cases) {

@@ -78,6 +78,8 @@ TEST_F(SoundLibraryTest, InitAndCloseAreCounted) {
   ASSERT_TRUE(sound::init(kRate, 4, 0));
   const auto sample = sound::sample_load(fixture("a.wav", sine_wav(kRate, 1, 0.5, 0.5)).c_str(), sound::LOOP_NORMAL);
   ASSERT_FALSE(sample.is_null());
+  EXPECT_NEAR(sound::sample_seconds(sample), 0.5, 1.0 / kRate);
+  EXPECT_EQ(sound::sample_seconds(sound::SampleHandle{}), 0.0);
   sound::close();
   ASSERT_TRUE(sound::is_open());
   const int channel = sound::play_sound(sound::FREE_CHANNEL, sample);
@@ -270,6 +272,84 @@ TEST_F(SoundLibraryTest, ClosedStreamStopsAndItsHandleGoesInert) {
   EXPECT_FALSE(sound::is_playing(channel));
   EXPECT_FALSE(sound::stream_close(stream));
   EXPECT_EQ(sound::stream_play(sound::FREE_CHANNEL, stream), sound::NO_CHANNEL);
+}
+
+// Music modules follow their volume in proportion, as channels do (0..255
+// onto 0..128), and fall silent at 0.
+TEST_F(SoundLibraryTest, ModuleVolumeIsProportionalAndSilentAtZero) {
+  const std::string path = fixture("square.mod", test_support::square_wave_module(100));
+  auto heard = [&](int volume) {
+    const Output output = record(
+        4,
+        [&] {
+          const auto song = sound::song_load(path.c_str());
+          ASSERT_FALSE(song.is_null());
+          sound::song_set_master_volume(song, volume);
+          ASSERT_TRUE(sound::song_play(song));
+          EXPECT_TRUE(sound::song_is_playing(song));
+        },
+        700);
+    return output.peak(0.3, 0.7);
+  };
+  const int full = heard(255);
+  ASSERT_GT(full, 2000);
+  EXPECT_NEAR(heard(128), full * 64 / 128, full / 25);
+  EXPECT_NEAR(heard(64), full * 32 / 128, full / 25);
+  EXPECT_EQ(heard(0), 0);
+}
+
+// One song sounds at a time: pausing silences it, resuming goes on, a new song
+// replaces it, stopping ends it.
+TEST_F(SoundLibraryTest, SongsPauseResumeReplaceAndStop) {
+  const std::string loud = fixture("loud.mod", test_support::square_wave_module(100));
+  const std::string soft = fixture("soft.mod", test_support::square_wave_module(50));
+  bool playing_after_stop = true;
+  const Output output = record(
+      4,
+      [&] {
+        const auto a = sound::song_load(loud.c_str());
+        const auto b = sound::song_load(soft.c_str());
+        ASSERT_TRUE(sound::song_play(a));
+        wait_ms(400);
+        sound::song_set_paused(a, true);
+        wait_ms(400);
+        sound::song_set_paused(a, false);
+        wait_ms(400);
+        ASSERT_TRUE(sound::song_play(b));
+        EXPECT_FALSE(sound::song_is_playing(a));
+        EXPECT_TRUE(sound::song_is_playing(b));
+        wait_ms(400);
+        sound::song_stop(b);
+        playing_after_stop = sound::song_is_playing(b);
+      },
+      400);
+  EXPECT_FALSE(playing_after_stop);
+  const int full = output.peak(0.1, 0.35);
+  ASSERT_GT(full, 2000);
+  EXPECT_EQ(output.peak(0.55, 0.75), 0) << "paused";
+  EXPECT_NEAR(output.peak(0.95, 1.15), full, full / 10) << "resumed";
+  EXPECT_NEAR(output.peak(1.35, 1.55), full / 2, full / 10) << "the second song in place of the first";
+  EXPECT_EQ(output.tail_peak(0.25), 0) << "stopped";
+}
+
+// SDL_mixer reads no MPEG layer II; such a sample is decoded through FFmpeg.
+TEST_F(SoundLibraryTest, AnMp2FileLoadsAndPlaysAsASample) {
+  if (test_support::command_output("command -v ffmpeg").empty()) GTEST_SKIP() << "no ffmpeg to make the file";
+  const std::string path = dir.file("tone.mp2");
+  // A 440 Hz sine of half the full scale, 0.3 s.
+  test_support::command_output("ffmpeg -loglevel error -y -f lavfi -i 'aevalsrc=0.5*sin(440*2*PI*t):s=44100:d=0.3' "
+                               "-c:a mp2 -b:a 192k '" + path + "' 2>&1");
+  ASSERT_TRUE(test_support::file_exists(path));
+  const Output output = record(
+      4,
+      [&] {
+        const auto sample = sound::sample_load(path.c_str(), sound::LOOP_OFF);
+        ASSERT_FALSE(sample.is_null());
+        EXPECT_NE(sound::play_sound(sound::FREE_CHANNEL, sample), sound::NO_CHANNEL);
+      },
+      700);
+  EXPECT_NEAR(output.peak(), 16384, 2000);
+  EXPECT_LT(output.tail_peak(0.2), 50);
 }
 
 }  // namespace

@@ -7,7 +7,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <vector>
 
@@ -75,7 +77,9 @@ class TextureStoreGl : public test_support::GlTest {
 
 TEST(TextureStoreRules, NearestPowerOfTwo) {
   const std::pair<int, int> cases[] = {{0, 0},   {1, 1},   {2, 0},     {3, 2},   {5, 4},    {6, 4},   {7, 8},
-                                       {256, 0}, {480, 512}, {640, 512}, {800, 1024}, {-4, 0}, {12, 8}, {1024, 0}};
+                                       {256, 0}, {480, 512}, {640, 512}, {800, 1024}, {-4, 0}, {12, 8}, {1024, 0},
+                                       // above 2^30 the next power does not fit an int: the largest one that does
+                                       {1 << 30, 0}, {(1 << 30) + 1, 1 << 30}, {INT_MAX, 1 << 30}};
   for (const auto& [n, expected] : cases) EXPECT_EQ(expected, nearest_power_of_two(n)) << n;
 }
 
@@ -462,6 +466,16 @@ TEST_F(TextureStoreGl, FailedScreenshotIsReportedAndGoesOn) {
   EXPECT_FALSE(store.save_screenshot("no/such/folder/shot.bmp", 16, 16, 0));
   EXPECT_NE(std::string::npos, test_support::read_file(start_folder + "/cerr.txt")
                                    .find("  5 :error konec(0) T :Nepodařilo se uložit ScreenShot. L :no/such/folder/shot.bmp\n"));
+  // An empty or negative size saves nothing and gets the same report.
+  const std::pair<int, int> sizes[] = {{0, 0}, {0, 16}, {-16, 16}, {16, -1}, {-5, -5}};
+  for (const auto& [width, height] : sizes) {
+    const std::string name = "shot" + std::to_string(width) + "x" + std::to_string(height) + ".bmp";
+    EXPECT_FALSE(store.save_screenshot(name, width, height, 0)) << name;
+    EXPECT_FALSE(test_support::file_exists(name)) << name;
+    EXPECT_NE(std::string::npos, test_support::read_file(start_folder + "/cerr.txt")
+                                     .find("  5 :error konec(0) T :Nepodařilo se uložit ScreenShot. L :" + name + "\n"))
+        << name;
+  }
 }
 
 namespace {
@@ -471,6 +485,7 @@ struct FatalCase {
   const char* content;  // written first unless null
   const char* cerr_line;
   const char* log_line;  // expected in GfxLog0.txt, or null
+  bool folder = false;   // the file is a folder
 };
 
 }  // namespace
@@ -485,10 +500,13 @@ TEST(TextureStoreFatal, FilesThatCannotBeReadEndTheProgram) {
        "  1 :error konec(1) T :Soubor broken.bmp nenalezen L :Error - nemuze najit soubor\n", nullptr},
       {"noext", "x", "  1 :error konec(1) T :Neznámá přípona u souboru \"noext\", pripona :  L :Error - nejde nacist soubor\n",
        nullptr},
+      {"Data/Gfx/folder.bmp", nullptr,
+       "  1 :error konec(1) T :Soubor Data/Gfx/folder.bmp nenalezen L :Error - nemuze najit soubor\n", nullptr, true},
   };
   for (const FatalCase& c : cases) {
     TempDir dir;
     if (c.content) test_support::write_file(dir.file(c.file), c.content);
+    if (c.folder) std::filesystem::create_directories(dir.file(c.file));
     const auto result = test_support::run_child(test_support::child_program("child_texture_store"), {c.file},
                                                 dir.path(), {{"DRAVIK_MESSAGE_BOX", "ok"}});
     EXPECT_EQ(1, result.exit_status) << c.file << "\n" << result.output;

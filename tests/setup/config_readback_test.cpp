@@ -56,6 +56,17 @@ TEST(SetupConfigReadback, RewrittenShippedFilesKeepTheirOtherSettings) {
   expect_values("gam_config.cfi", {{"SETGFX", "gfx", 1}, {"SETGFX", "anisotropic", 1}});
 }
 
+TEST(SetupConfigReadback, AFileWhoseLastLineHasNoLineEndReadsBackWithTheNewValues) {
+  TempDir dir;
+  ASSERT_TRUE(write_file("eng_config.cfi", "[GL_APP]\nrectR=800\nrectB=600\nbpp=16"));
+  ASSERT_TRUE(write_file("gam_config.cfi", "[SETGFX]\ngfx=1"));
+  Form1Logic logic;
+  logic.load(dir.path());
+  ASSERT_TRUE(logic.save({"1024x768", "", u8"32 bitů", u8"Velké", ""}).empty());
+  expect_values("eng_config.cfi", {{"GL_APP", "rectR", 1024}, {"GL_APP", "rectB", 768}, {"GL_APP", "bpp", 32}});
+  expect_values("gam_config.cfi", {{"SETGFX", "gfx", 3}});
+}
+
 TEST(SetupConfigReadback, KeysAddedToAHandWrittenFileReadBack) {
   TempDir dir;
   // Comments, blanks and an empty line, as a player may leave them.

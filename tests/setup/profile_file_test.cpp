@@ -2,6 +2,10 @@
 // and writing that keeps every other line of the file.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 
@@ -110,6 +114,9 @@ const WriteCase write_cases[] = {
      "[SETGFX]\ngfx=1\nanisotropic=0\n"},
     {"section appended after a last line without line end", "[SETGFX]\ngfx=1", "GL_APP", "bpp", "32",
      "[SETGFX]\ngfx=1\n[GL_APP]\nbpp=32\n"},
+    {"last key without line end replaced", "[SETGFX]\ngfx=1", "SETGFX", "gfx", "3", "[SETGFX]\ngfx=3\n"},
+    {"key replaced above a last line without line end", "[GL_APP]\nrectR=800\nbpp=16", "GL_APP", "rectR", "1024",
+     "[GL_APP]\nrectR=1024\nbpp=16\n"},
     {"other line ends kept", "[GL_APP]\r\nrectR=800\r\nbpp=16\r\n", "GL_APP", "bpp", "32",
      "[GL_APP]\r\nrectR=800\r\nbpp=32\n"},
     {"empty file", "", "SETGFX", "gfx", "2", "[SETGFX]\ngfx=2\n"},
@@ -139,6 +146,51 @@ TEST(SetupProfileFileWrite, WrittenValueReadsBack) {
   EXPECT_EQ(ini.GetValue("SETGFX", "gfx"), "3");
   EXPECT_EQ(ini.GetValue("SETGFX", "anisotropic"), "0");
   EXPECT_EQ(read_file(ini.FileName), "[SETGFX]\ngfx=3\nanisotropic=0\n");
+}
+
+TEST(SetupProfileFileWrite, ALinkIsWrittenThroughToItsTarget) {
+  TempDir dir;
+  std::filesystem::create_directory(dir.file("shared"));
+  ASSERT_TRUE(write_file(dir.file("shared/eng_config.cfi"), "[GL_APP]\nrectR=800\n"));
+  std::filesystem::create_symlink("shared/eng_config.cfi", dir.file("eng_config.cfi"));
+  std::filesystem::create_symlink(dir.file("shared/new.cfi"), dir.file("gam_config.cfi"));  // target missing
+  EXPECT_TRUE(platform::write_private_profile_string("GL_APP", "rectR", "1024", dir.file("eng_config.cfi")));
+  EXPECT_TRUE(platform::write_private_profile_string("SETGFX", "gfx", "2", dir.file("gam_config.cfi")));
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.file("eng_config.cfi")));
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.file("gam_config.cfi")));
+  EXPECT_EQ(read_file(dir.file("shared/eng_config.cfi")), "[GL_APP]\nrectR=1024\n");
+  EXPECT_EQ(read_file(dir.file("shared/new.cfi")), "[SETGFX]\ngfx=2\n");
+  EXPECT_FALSE(std::filesystem::exists(dir.file("eng_config.cfi.tmp")));
+  EXPECT_FALSE(std::filesystem::exists(dir.file("shared/eng_config.cfi.tmp")));
+}
+
+// In a folder that takes no new file, the writable settings file is written in
+// place. The write runs in a child process without root's rights (root may
+// create files anywhere).
+TEST(SetupProfileFileWrite, AWritableFileInAFolderThatTakesNoNewFileIsWrittenInPlace) {
+  TempDir dir;
+  const std::string folder = dir.file("locked");
+  const std::string file = folder + "/eng_config.cfi";
+  std::filesystem::create_directory(folder);
+  ASSERT_TRUE(write_file(file, "[GL_APP]\nrectR=1280\nrectB=1024\nbpp=32\n"));
+  const uid_t user = geteuid() == 0 ? 65534 : geteuid();  // root hands the folder to "nobody"
+  ASSERT_EQ(0, chmod(dir.path().c_str(), 0755));
+  ASSERT_EQ(0, chown(folder.c_str(), user, user));
+  ASSERT_EQ(0, chown(file.c_str(), user, user));
+  ASSERT_EQ(0, chmod(folder.c_str(), 0555));
+  const pid_t child = fork();
+  if (child == 0) {
+    if (geteuid() == 0 && (setgid(user) != 0 || setuid(user) != 0)) _exit(3);
+    const bool written = platform::write_private_profile_string("GL_APP", "rectR", "800", file) &&
+                         platform::write_private_profile_string("GL_APP", "rectB", "600", file);
+    _exit(written ? 0 : 1);
+  }
+  int status = -1;
+  ASSERT_EQ(child, waitpid(child, &status, 0));
+  chmod(folder.c_str(), 0755);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(read_file(file), "[GL_APP]\nrectR=800\nrectB=600\nbpp=32\n");
+  EXPECT_FALSE(std::filesystem::exists(file + ".tmp"));
 }
 
 TEST(SetupProfileFileWrite, UnwritableFileFailsAndStaysAsItWas) {

@@ -20,6 +20,11 @@ namespace test_support {
 // amplitude (in sample values), the same on every channel.
 std::string sine_wav(int rate, int channels, int frames, double amplitude);
 
+// A four-channel ProTracker module ("M.K.") of one pattern: from its first row
+// a looped square wave of the given peak (0..127 of the 8-bit range) sounds on
+// the first channel for the pattern's 64 rows, about 7.7 s.
+std::string square_wave_module(int peak);
+
 // The 16-bit samples the disk driver wrote, channels interleaved.
 struct DiskAudioOutput {
   std::vector<std::int16_t> samples;

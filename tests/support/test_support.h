@@ -47,4 +47,7 @@ std::string child_program(const std::string& name);
 // True when an X display is reachable (tests that draw skip otherwise).
 bool display_available();
 
+// What a shell command line writes to its standard output.
+std::string command_output(const std::string& command);
+
 }  // namespace test_support

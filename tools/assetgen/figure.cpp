@@ -482,7 +482,10 @@ void draw_figure(cairo_t* cr, const FigureStyle& s, Action action, int frame, co
     set_rgb(cr, s.tunic);
     cairo_move_to(cr, neck.x - b.torso_w * 0.45, neck.y);
     cairo_line_to(cr, neck.x + b.torso_w * 0.45, neck.y);
-    Point hem = along(hip, p.lean * 0.3 + 0.05 * std::sin(frame), b.thigh + b.shin - 3);
+    // The robe reaches the ground in every frame, however high the stride carries the hips,
+    // so a walking mage does not bob above its cell's bottom.
+    const double hem_angle = p.lean * 0.3 + 0.05 * std::sin(frame);
+    Point hem = along(hip, hem_angle, (1.5 - hip.y) / std::cos(hem_angle));
     cairo_line_to(cr, hem.x + b.torso_w * 0.8, hem.y);
     cairo_line_to(cr, hem.x - b.torso_w * 0.8, hem.y);
     cairo_close_path(cr);
@@ -533,8 +536,10 @@ void draw_catapult(cairo_t* cr, Rgb team, Action action, int frame, int frames) 
     else arm = 0.55 - 0.3 * ease((frame - 4) / 3.0);
   }
   double collapse = action == Action::Death ? ease(t * 1.3) : 0;
+  // The wheels stand on the ground like the figures' feet; the frame rests on their axles.
+  const double wheel_radius = 11, wheel_y = -2, base = GROUND - 0.5 - wheel_y - wheel_radius;
   cairo_save(cr);
-  cairo_translate(cr, 64, GROUND - 12);
+  cairo_translate(cr, 64, base);
   // Frame beam and uprights.
   cairo_save(cr);
   cairo_rotate(cr, 0.25 * collapse);
@@ -587,15 +592,15 @@ void draw_catapult(cairo_t* cr, Rgb team, Action action, int frame, int frames) 
   cairo_restore(cr);
   // Wheels (one comes off when it breaks).
   for (int i = -1; i <= 1; i += 2) {
-    double wx = i * 30 + (i > 0 ? 22 * collapse : 0), wy = -2 + 4 * collapse * (i > 0);
+    double wx = i * 30 + (i > 0 ? 22 * collapse : 0), wy = wheel_y + 4 * collapse * (i > 0);
     cairo_save(cr);
     cairo_translate(cr, wx, wy);
     cairo_rotate(cr, wheel_turn + collapse * i);
     set_rgb(cr, palette::WOOD_DARK);
-    cairo_arc(cr, 0, 0, 11, 0, 2 * M_PI);
+    cairo_arc(cr, 0, 0, wheel_radius, 0, 2 * M_PI);
     cairo_fill(cr);
     set_rgb(cr, palette::WOOD);
-    cairo_arc(cr, 0, 0, 8, 0, 2 * M_PI);
+    cairo_arc(cr, 0, 0, wheel_radius - 3, 0, 2 * M_PI);
     cairo_fill(cr);
     set_rgb(cr, palette::WOOD_DARK);
     for (int k = 0; k < 3; ++k) {

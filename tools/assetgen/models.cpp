@@ -46,7 +46,9 @@ void model_textures(const Output& out) {
   noise_texture(out, "trava", Rgb{52, 92, 36}, Rgb{104, 140, 60}, 1, 32);
   noise_texture(out, "bahno", Rgb{62, 58, 36}, Rgb{104, 110, 64}, 2, 32);
   noise_texture(out, "skala", Rgb{44, 34, 30}, Rgb{110, 84, 66}, 3, 32);
-  noise_texture(out, "snih", Rgb{170, 176, 190}, Rgb{238, 240, 246}, 4, 32);
+  // Snow at dusk (the eighth battle has the evening sky): blue-grey, so the white texts of
+  // the wall, the castle and the opponent's panel stay readable over it.
+  noise_texture(out, "snih", Rgb{82, 90, 116}, Rgb{146, 154, 180}, 4, 32);
   sky_texture(out, "nebe_den", Rgb{60, 110, 190}, Rgb{186, 210, 230}, 5);
   sky_texture(out, "nebe_vecer", Rgb{50, 50, 110}, Rgb{230, 150, 100}, 6);
   sky_texture(out, "nebe_ohen", Rgb{40, 14, 14}, Rgb{200, 80, 30}, 7);

@@ -1,5 +1,7 @@
 // Music under Data/sound/hudba: a small modal lute-and-drum piece per track, written as WAV
-// and encoded to MP3 with lame.
+// and encoded to MP3 with lame at 44.1 kHz, the rate the game mixes at: a track of another
+// rate is converted while it is decoded, and that conversion loses the last few milliseconds,
+// which a looped track would bring back as a gap at every turn.
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -95,8 +97,8 @@ void generate_music(const Context& context) {
     }
     track.normalise(0.7);
     std::string wav = context.work_dir + "/" + t.file + ".wav";
-    track.write_wav(wav);
-    run_command("'" + context.lame + "' --quiet -m m -b 96 '" + wav + "' '" +
+    track.write_wav_at_twice_the_rate(wav, t.loop);
+    run_command("'" + context.lame + "' --quiet -m m -b 96 --resample 44.1 '" + wav + "' '" +
                 context.out.path(std::string("sound/hudba/") + t.file + ".mp3") + "'");
   }
 }

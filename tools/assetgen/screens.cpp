@@ -227,7 +227,8 @@ void background(const Output& out, const std::vector<LayoutRow>& rows, const Lay
     draw_castle(cr, 884, 690, castle, Rgb{84, 58, 58}, palette::RED, false);
     paint_vertical_gradient(cr, 0, 680, 1024, 88, Rgb{28, 22, 18}, Rgb{12, 10, 8});
     if (s == "menu") {
-      draw_title(cr, "Kastrun", 512, 120, 120);
+      // Low enough that the web-address line, printed at the top left, stands clear of it.
+      draw_title(cr, "Kastrun", 512, 158, 120);
     } else {
       draw_panel(cr, 24, 24, 976, 720, Rgb{26, 22, 30}, Rgb{120, 90, 40}, 20);
       draw_title(cr, image.caption, 512, 100, 64);

@@ -58,6 +58,16 @@ double text_width(cairo_t* cr, const std::string& utf8) {
   return e.x_advance;
 }
 
+double fitting_size(cairo_t* cr, Face face, const std::string& utf8, double size, double max_width) {
+  select_face(cr, face, size);
+  const double width = text_width(cr, utf8);
+  if (width > max_width) {
+    size *= max_width / width;
+    select_face(cr, face, size);
+  }
+  return size;
+}
+
 void draw_text(cairo_t* cr, const std::string& utf8, double x, double y) {
   cairo_move_to(cr, x, y);
   cairo_show_text(cr, utf8.c_str());

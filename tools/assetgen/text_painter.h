@@ -14,6 +14,9 @@ extern const char* const DEJAVU_DIR;
 
 void select_face(cairo_t* cr, Face face, double size);
 double text_width(cairo_t* cr, const std::string& utf8);
+// The largest size, at most size, at which the text in the face is at most max_width wide;
+// the face stays selected at that size.
+double fitting_size(cairo_t* cr, Face face, const std::string& utf8, double size, double max_width);
 
 // Text with its left end, centre or right end at x and its baseline at y, in the current source.
 void draw_text(cairo_t* cr, const std::string& utf8, double x, double y);

@@ -469,42 +469,42 @@ void missiles(const Output& out) {
 }
 
 void logos(const Output& out) {
-  // 1024 x 256 pictures shown at 10:3; drawn in an 853 x 256 space. Black background, with
-  // the key only on the border, so linear filtering leaves no green fringe.
-  auto logo = [](const Painter& paint) {
-    return [paint](cairo_t* cr, Canvas& c) {
-      cairo_save(cr);
-      cairo_scale(cr, 1024.0 / 853.0, 1);
-      paint(cr, c);
-      cairo_restore(cr);
-      for (int x = 0; x < c.width(); ++x) c.set_pixel(x, 0, G), c.set_pixel(x, c.height() - 1, G);
-      for (int y = 0; y < c.height(); ++y) c.set_pixel(0, y, G), c.set_pixel(c.width() - 1, y, G);
-    };
-  };
-  auto save_logo = [&](const std::string& path, Rgb key, const Painter& paint) {
+  // 1024 x 256 pictures shown at 10:3; drawn in an 853 x 256 space on black. The start screens
+  // fade them in blended, with the alpha test off: a border of key colour would show as a
+  // fringe of that colour under linear filtering. So the maker's and the title's pictures
+  // (green key) have no border and no key pixel at all; the web logo, requested under the
+  // black key, has its border in black, its own key, which fades out as the background does.
+  auto save_logo = [&](const std::string& path, Rgb key, bool key_border, const Painter& paint) {
     Canvas canvas(1024, 256);
     canvas.fill(Rgb{0, 0, 0});
-    logo(paint)(canvas.cr(), canvas);
-    for (int y = 1; y < 255; ++y)
-      for (int x = 1; x < 1023; ++x) {
+    cairo_t* cr = canvas.cr();
+    cairo_save(cr);
+    cairo_scale(cr, 1024.0 / 853.0, 1);
+    paint(cr, canvas);
+    cairo_restore(cr);
+    for (int y = 0; y < 256; ++y)
+      for (int x = 0; x < 1024; ++x) {
+        const bool border = x == 0 || y == 0 || x == 1023 || y == 255;
         Rgb p = shade(canvas.pixel(x, y), canvas.alpha(x, y) / 255.0);
+        if (border && key_border) p = key;
         canvas.set_pixel(x, y, key == G ? avoid_key(p, G) : p);
       }
     out.write_bmp(canvas, path);
   };
-  save_logo("Gfx/Log/Logo_Pelmont05.bmp", G, [](cairo_t* cr, Canvas&) { draw_maker_logo(cr, 426, 118, 150); });
-  save_logo("Gfx/Log/Nap_Kastrun01.bmp", G, [](cairo_t* cr, Canvas&) {
+  save_logo("Gfx/Log/Logo_Pelmont05.bmp", G, false, [](cairo_t* cr, Canvas&) { draw_maker_logo(cr, 426, 118, 150); });
+  save_logo("Gfx/Log/Nap_Kastrun01.bmp", G, false, [](cairo_t* cr, Canvas&) {
     draw_castle(cr, 426, 120, 90, Rgb{60, 60, 72}, palette::GOLD_DARK, true);
     draw_title(cr, "Kastrun", 426, 200, 150);
     select_face(cr, Face::Serif, 22);
     cairo_set_source_rgb(cr, 0.85, 0.78, 0.6);
     draw_text_centred(cr, "Bitva o hrady", 426, 240);
   });
-  save_logo(std::string("Gfx/") + WEB_ADDRESS + ".bmp", K, [](cairo_t* cr, Canvas&) {
+  save_logo(std::string("Gfx/") + WEB_ADDRESS + ".bmp", K, true, [](cairo_t* cr, Canvas&) {
     select_face(cr, Face::Serif, 30);
     cairo_set_source_rgb(cr, 0.8, 0.75, 0.6);
     draw_text_centred(cr, "Hru vydává herní portál", 426, 80);
-    draw_title(cr, WEB_ADDRESS, 426, 160, 72);
+    // The address in the largest size that leaves a margin on both sides.
+    draw_title(cr, WEB_ADDRESS, 426, 160, fitting_size(cr, Face::SerifBold, WEB_ADDRESS, 72, 853 - 2 * 60));
     cairo_set_source_rgb(cr, 0.6, 0.45, 0.2);
     cairo_rectangle(cr, 160, 190, 532, 4);
     cairo_fill(cr);

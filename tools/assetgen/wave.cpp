@@ -27,26 +27,55 @@ void put16(std::ofstream& o, uint16_t v) {
   o.put(static_cast<char>(v >> 8));
 }
 
-}  // namespace
+// The value halfway between samples i and i + 1: a windowed sinc over 16 neighbours on each
+// side, taken round the end for a loop and as silence beyond the ends otherwise.
+double midpoint(const std::vector<float>& s, size_t i, bool loop) {
+  constexpr int kTaps = 16;
+  double sum = 0, weights = 0;
+  const long n = static_cast<long>(s.size());
+  for (int j = -kTaps + 1; j <= kTaps; ++j) {
+    const double x = j - 0.5;
+    const double weight = std::sin(M_PI * x) / (M_PI * x) * (0.5 + 0.5 * std::cos(M_PI * x / kTaps));
+    weights += weight;
+    long k = static_cast<long>(i) + j;
+    if (loop) k = ((k % n) + n) % n;
+    if (k >= 0 && k < n) sum += weight * s[static_cast<size_t>(k)];
+  }
+  return sum / weights;
+}
 
-void Wave::write_wav(const std::string& path) const {
+void write_pcm_wav(const std::string& path, const std::vector<float>& samples, int rate) {
   make_parent_dirs(path);
   std::ofstream o(path, std::ios::binary);
-  const uint32_t data_bytes = static_cast<uint32_t>(samples_.size() * 2);
+  const uint32_t data_bytes = static_cast<uint32_t>(samples.size() * 2);
   o.write("RIFF", 4);
   put32(o, 36 + data_bytes);
   o.write("WAVEfmt ", 8);
   put32(o, 16);
   put16(o, 1);  // PCM
   put16(o, 1);  // mono
-  put32(o, SAMPLE_RATE);
-  put32(o, SAMPLE_RATE * 2);
+  put32(o, static_cast<uint32_t>(rate));
+  put32(o, static_cast<uint32_t>(rate * 2));
   put16(o, 2);
   put16(o, 16);
   o.write("data", 4);
   put32(o, data_bytes);
-  for (float s : samples_) put16(o, static_cast<uint16_t>(static_cast<int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767))));
+  for (float s : samples) put16(o, static_cast<uint16_t>(static_cast<int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767))));
   if (!o) throw std::runtime_error("cannot write " + path);
+}
+
+}  // namespace
+
+void Wave::write_wav(const std::string& path) const { write_pcm_wav(path, samples_, SAMPLE_RATE); }
+
+void Wave::write_wav_at_twice_the_rate(const std::string& path, bool loop) const {
+  std::vector<float> doubled;
+  doubled.reserve(samples_.size() * 2);
+  for (size_t i = 0; i < samples_.size(); ++i) {
+    doubled.push_back(samples_[i]);
+    doubled.push_back(static_cast<float>(midpoint(samples_, i, loop)));
+  }
+  write_pcm_wav(path, doubled, 2 * SAMPLE_RATE);
 }
 
 void add_tone(Wave& w, double start, double seconds, double freq, double amp, double decay, double freq_end) {
@@ -83,8 +112,10 @@ void add_pluck(Wave& w, Rng& rng, double start, double seconds, double freq, dou
     size_t k = i % period;
     double out = line[k];
     line[k] = 0.996 * 0.5 * (line[k] + line[(k + 1) % period]);
+    // A pluck rises from silence over 3 ms: a burst at full strength clicks.
+    double attack = std::min(1.0, static_cast<double>(i) / (0.003 * SAMPLE_RATE));
     double release = std::min(1.0, static_cast<double>(n - i) / (0.02 * SAMPLE_RATE));
-    w.add(s0 + i, amp * out * release);
+    w.add(s0 + i, amp * out * attack * release);
   }
 }
 

@@ -20,6 +20,9 @@ class Wave {
   // Scales so the loudest sample reaches `peak` (of full scale).
   void normalise(double peak);
   void write_wav(const std::string& path) const;
+  // Written at twice the rate, the samples in between interpolated; for a loop the
+  // interpolation reaches round the end, so the seam stays smooth.
+  void write_wav_at_twice_the_rate(const std::string& path, bool loop) const;
 
  private:
   std::vector<float> samples_;

@@ -1,0 +1,33 @@
+// Opening files for reading. On Linux a folder opens like a file (its reads
+// then fail), so every reader of the engine and of the game opens its input
+// here: a path that names a folder, a device or anything else but a regular
+// file (or a link to one) counts as a file that cannot be opened.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+namespace platform {
+
+// fopen for reading (mode "r" or "rb"); null when the path cannot be opened
+// or names no regular file (errno is EISDIR for a folder). The file's size in
+// bytes goes to size when it is given.
+std::FILE* open_regular_file(const std::string& path, const char* mode, std::size_t* size = nullptr);
+
+// A whole file's bytes; the buffer is not cleared before the file fills it.
+struct FileBytes {
+  std::unique_ptr<unsigned char[]> data;
+  std::size_t size = 0;
+};
+
+// The whole regular file in binary; false when it cannot be opened or read.
+bool read_regular_file(const std::string& path, FileBytes& bytes);
+bool read_regular_file(const std::string& path, std::string& bytes);
+
+// True when the path opens as a regular file for reading; asked before a path
+// goes to a library that opens its files by name itself.
+bool can_open_regular_file(const std::string& path);
+
+}  // namespace platform

@@ -1,0 +1,193 @@
+// Input and the timer as the X server delivers them to the application
+// window: real key and button events made with xdotool, other keyboard layouts
+// set with setxkbmap, and the window timer under frames slower than 30 ms.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/platform/window_system.h"
+#include "engine/window/gl_window.h"
+#include "tests/support/test_support.h"
+
+using namespace platform;
+using test_support::TempDir;
+using test_support::command_output;
+using test_support::write_file;
+
+namespace {
+
+std::vector<int> mouse_codes;
+int timer_calls = 0;
+int frame_sleep_ms = 0;
+
+void recording_mouse(int code, int, int) { mouse_codes.push_back(code); }
+void counting_timer() { ++timer_calls; }
+void slow_draw() { std::this_thread::sleep_for(std::chrono::milliseconds(frame_sleep_ms)); }
+void no_keys(KeyStates) {}
+
+bool has_tool(const char* name) { return !command_output(std::string("command -v ") + name).empty(); }
+
+// Runs an xdotool or setxkbmap command line; the program is not pumping meanwhile.
+void x_command(const std::string& command) { command_output("timeout 10 " + command + " 2>&1"); }
+
+using Clock = std::chrono::steady_clock;
+
+class XInputTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!test_support::display_available() || !init_video()) GTEST_SKIP() << "no display";
+    if (!has_tool("xdotool") || !has_tool("setxkbmap")) GTEST_SKIP() << "no xdotool or setxkbmap";
+    mouse_codes.clear();
+    timer_calls = 0;
+    frame_sleep_ms = 0;
+    write_file("eng_config.cfi", "[GL_APP]\nrectR=200\nrectB=150\nbpp=24\n");
+  }
+
+  // An application window with its X id, kept to the end of the process (the
+  // registry points at it, as at the program's own window).
+  struct Shown {
+    GlWindow* window = nullptr;
+    std::string x_id;
+  };
+  Shown show_window(const std::string& name, unsigned timer_ms = 0) {
+    auto* window = new GlWindow(nullptr, nullptr);
+    static std::vector<std::unique_ptr<GlWindow>> kept;
+    kept.emplace_back(window);
+    window->on_mouse = recording_mouse;
+    window->on_timer = counting_timer;
+    window->on_keys = no_keys;
+    window->timer_interval_ms = timer_ms;
+    EXPECT_TRUE(window->create());
+    set_window_text(window->get_hwnd(), name);
+    std::string id;
+    for (int i = 0; i < 50 && id.empty(); ++i) {
+      pump_for(50);
+      id = command_output("xdotool search --name '^" + name + "$' 2>/dev/null | head -1");
+    }
+    EXPECT_FALSE(id.empty()) << name << " never appeared";
+    return Shown{window, id.substr(0, id.find('\n'))};
+  }
+
+  // Dispatches what arrives for ms milliseconds, or until done() holds.
+  static bool pump_for(int ms, const std::function<bool()>& done = nullptr) {
+    const auto end = Clock::now() + std::chrono::milliseconds(ms);
+    while (Clock::now() < end) {
+      Msg msg;
+      while (peek_message(&msg)) dispatch_message(msg);
+      if (done && done()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return done && done();
+  }
+
+  static void focus(const Shown& shown) {
+    x_command("xdotool windowfocus --sync " + shown.x_id);
+    // SDL reports a focus change about 200 ms after the server.
+    pump_for(3000, [&] { return !shown.window->inactive; });
+    pump_for(300);
+  }
+
+  TempDir dir;
+};
+
+TEST_F(XInputTest, AKeyHeldAcrossAFocusChangeStaysDownUntilReleasedInTheWindow) {
+  const Shown game = show_window("input game");
+  const Shown other = show_window("input other");
+  focus(game);
+  ASSERT_FALSE(game.window->inactive);
+  x_command("xdotool keydown a");
+  ASSERT_TRUE(pump_for(2000, [&] { return game.window->keys['A'] == 1; }));
+
+  focus(other);
+  EXPECT_TRUE(game.window->inactive);
+  EXPECT_EQ(1, game.window->keys['A']) << "the release SDL makes up on focus loss is not passed on";
+  x_command("xdotool keyup a");
+  pump_for(300);
+  EXPECT_EQ(1, game.window->keys['A']) << "the real release went to the other window";
+  EXPECT_EQ(0, other.window->keys['A']);
+
+  focus(game);
+  x_command("xdotool key a");
+  EXPECT_TRUE(pump_for(2000, [&] { return game.window->keys['A'] == 0; }));
+}
+
+TEST_F(XInputTest, PressesKeepTheirOwnTimesWhileTheProgramIsBusy) {
+  const Shown game = show_window("input clicks");
+  focus(game);
+  x_command("xdotool mousemove --window " + game.x_id + " 60 50");
+  pump_for(200);
+  mouse_codes.clear();
+  // Both clicks wait in the queue until the program pumps again.
+  x_command("xdotool click 1 sleep 0.7 click 1");
+  pump_for(500, [] { return mouse_codes.size() >= 4; });
+  EXPECT_EQ((std::vector<int>{0, 6, 0, 6}), mouse_codes) << "700 ms apart: two single clicks";
+
+  x_command("xdotool mousemove --window " + game.x_id + " 120 80");
+  pump_for(700);
+  mouse_codes.clear();
+  x_command("xdotool click --repeat 2 --delay 100 1");
+  pump_for(500, [] { return mouse_codes.size() >= 4; });
+  EXPECT_EQ((std::vector<int>{0, 6, 3, 6}), mouse_codes) << "100 ms apart: a double click";
+}
+
+TEST_F(XInputTest, LettersAndDigitsFollowTheKeyboardLayout) {
+  const Shown game = show_window("input layout");
+  focus(game);
+  struct Case {
+    const char* layout;
+    const char* keysym;  // what the key is labelled on that layout
+    int vk;
+  };
+  const Case cases[] = {
+      {"fr", "a", 'A'},           {"fr", "z", 'Z'},         {"fr", "q", 'Q'},
+      {"fr", "w", 'W'},           {"fr", "m", 'M'},         {"fr", "comma", VK_OEM_COMMA},
+      {"fr", "eacute", '2'},      {"fr", "F1", VK_F1},      {"fr", "Escape", VK_ESCAPE},
+      {"fr", "KP_Add", VK_ADD},   {"cz", "z", 'Z'},         {"cz", "y", 'Y'},
+      {"cz", "a", 'A'},           {"cz", "uring", VK_OEM_1}, {"us", "a", 'A'},
+      {"us", "semicolon", VK_OEM_1},
+  };
+  std::string layout;
+  for (const Case& c : cases) {
+    if (layout != c.layout) {
+      layout = c.layout;
+      x_command(std::string("setxkbmap ") + c.layout);
+      pump_for(400);
+    }
+    x_command(std::string("xdotool keydown ") + c.keysym);
+    EXPECT_TRUE(pump_for(2000, [&] { return game.window->keys[c.vk] == 1; }))
+        << c.layout << " " << c.keysym << " should give " << c.vk;
+    int down = 0;
+    for (int vk = 0; vk < 256; ++vk) down += game.window->keys[vk] != 0 && vk != VK_SHIFT;
+    EXPECT_EQ(1, down) << c.layout << " " << c.keysym;
+    x_command(std::string("xdotool keyup ") + c.keysym);
+    EXPECT_TRUE(pump_for(2000, [&] { return game.window->keys[c.vk] == 0; })) << c.keysym;
+  }
+  x_command("setxkbmap us");
+}
+
+TEST_F(XInputTest, TheTimerKeepsItsPeriodWhenFramesAreSlow) {
+  const Shown game = show_window("input timer", 200);
+  focus(game);
+  game.window->on_draw = slow_draw;
+  frame_sleep_ms = 70;  // 3 frames make 210 ms, past each 200 ms period's end
+  timer_calls = 0;
+  const auto start = Clock::now();
+  while (Clock::now() - start < std::chrono::milliseconds(3000)) {
+    Msg msg;
+    if (peek_message(&msg))
+      dispatch_message(msg);
+    else
+      game.window->on_idle();
+  }
+  const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+  // Five ticks a second; a timer that restarted at each late tick gave 3.6.
+  EXPECT_GE(timer_calls, elapsed / 200 - 1) << elapsed << " ms";
+  EXPECT_LE(timer_calls, elapsed / 200 + 1) << elapsed << " ms";
+}
+
+}  // namespace
