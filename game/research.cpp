@@ -9,6 +9,7 @@
 #include "engine/core/virtual_screen.h"
 #include "engine/debug/debug_text_list.h"
 #include "engine/platform/file_replace.h"
+#include "engine/platform/regular_file.h"
 #include "game/asset_loading.h"
 #include "game/battle_outcome.h"
 #include "game/game_globals.h"
@@ -57,20 +58,9 @@ constexpr int TOOLTIP_Y = 311;
 constexpr int POINTS_X = 20;
 constexpr int POINTS_Y = 300;
 
-// The whole file, when it is a regular file that opens; a folder opens like a
-// file on some systems and is refused here as a missing one.
-bool read_regular_file(const std::string& path, std::string* text) {
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error)) return false;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  text->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
-}
-
 // The text of a data file; a file that cannot be read ends the program.
 bool read_data_file(const std::string& path, std::string* text) {
-  if (read_regular_file(path, text)) return true;
+  if (platform::read_regular_file(path, *text)) return true;
   error_log.report(0, true, false, READ_FAILED, path);
   return false;
 }

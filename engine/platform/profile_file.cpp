@@ -1,13 +1,10 @@
 #include "engine/platform/profile_file.h"
 
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <vector>
 
+#include "engine/platform/file_replace.h"
 #include "engine/platform/regular_file.h"
 
 namespace platform {
@@ -122,62 +119,6 @@ std::string join(const ProfileText& text) {
   return content;
 }
 
-// An existing file is opened for update without truncating it, so a file that
-// may not be written is found before anything changes.
-bool may_write(const std::string& file_name) {
-  std::FILE* file = std::fopen(file_name.c_str(), "r+b");
-  if (!file) return false;
-  std::fclose(file);
-  return true;
-}
-
-// The file that a settings file's name stands for: a symbolic link is followed
-// (also to a target that does not exist yet), so a save writes the target and
-// the link stays.
-std::string link_target(const std::string& file_name) {
-  std::filesystem::path path = file_name;
-  std::error_code error;
-  for (int hops = 0; hops < 40 && std::filesystem::is_symlink(path, error); ++hops) {
-    const std::filesystem::path target = std::filesystem::read_symlink(path, error);
-    if (error) break;
-    path = target.is_absolute() ? target : path.parent_path() / target;
-  }
-  return path.string();
-}
-
-// Rewrites an existing file from its start and cuts it to the new length: for a
-// file that may be written in a folder where no file may be created.
-bool write_in_place(const std::string& file_name, const std::string& content) {
-  std::FILE* file = std::fopen(file_name.c_str(), "r+b");
-  if (!file) return false;
-  bool ok = std::fwrite(content.data(), 1, content.size(), file) == content.size();
-  ok = std::fflush(file) == 0 && ok;
-  ok = ok && ftruncate(fileno(file), static_cast<off_t>(content.size())) == 0;
-  ok = std::fclose(file) == 0 && ok;
-  return ok;
-}
-
-// Writes the new content beside the file and renames it over the old one, so a
-// failed write never leaves a half-written settings file. Where the folder
-// takes no new file, an existing file is written in place.
-bool replace_file(const std::string& file_name, const std::string& content, bool existed) {
-  if (existed && !may_write(file_name)) return false;
-  std::string temp_name = file_name + ".tmp";
-  std::FILE* file = std::fopen(temp_name.c_str(), "wb");
-  if (!file) return existed && (errno == EACCES || errno == EPERM || errno == EROFS) && write_in_place(file_name, content);
-  bool ok = std::fwrite(content.data(), 1, content.size(), file) == content.size();
-  ok = std::fflush(file) == 0 && ok;
-  ok = std::fclose(file) == 0 && ok;
-  if (ok && existed) {
-    std::error_code error;
-    auto permissions = std::filesystem::status(file_name, error).permissions();
-    if (!error) std::filesystem::permissions(temp_name, permissions, error);
-  }
-  ok = ok && std::rename(temp_name.c_str(), file_name.c_str()) == 0;
-  if (!ok) std::remove(temp_name.c_str());
-  return ok;
-}
-
 }  // namespace
 
 std::size_t get_private_profile_string(const std::string& section, const std::string& key,
@@ -198,7 +139,7 @@ std::size_t get_private_profile_string(const std::string& section, const std::st
 
 bool write_private_profile_string(const std::string& section, const std::string& key,
                                   const std::string& value, const std::string& settings_name) {
-  const std::string file_name = link_target(settings_name);
+  const std::string& file_name = settings_name;
   ProfileText text;
   ReadResult read = read_profile(file_name, &text);
   if (read == ReadResult::failed) return false;
@@ -216,7 +157,9 @@ bool write_private_profile_string(const std::string& section, const std::string&
   // The engine's reader drops a last line without a line end: the file written
   // always ends with one, so the value just written is read.
   text.ends_with_line_end = true;
-  return replace_file(file_name, join(text), read == ReadResult::ok);
+  // A failed write never leaves a half-written settings file; a link is
+  // written through to its target.
+  return replace_file_contents(file_name, join(text));
 }
 
 }  // namespace platform
