@@ -475,7 +475,7 @@ TEST_F(EngineLoadersGl, EveryScreenScriptBuildsTheControlsTheGameLooksUp) {
                                                numbered("ID_KOU", 1, 8), {"ID_TRH1", "ID_TRH2"}});
   const Case cases[] = {
       {"Data/Menu/menu.men", {{T::IMAGE, {"ID_IMAGE1"}}, {T::BUTTON, numbered("ID_BUTTON", 1, 4)}}},
-      {"Data/Menu/menu_hra.men", {{T::BUTTON, hud}}},
+      {"Data/Menu/menu_hra.men", {{T::IMAGE, {"ID_IMAGE1"}}, {T::BUTTON, hud}}},
       {"Data/Menu/menu_vyber.men",
        {{T::IMAGE, {"ID_IMAGE1"}}, {T::BUTTON, joined({numbered("ID_BUTTON", 1, 12), {"ID_BUT_VYZ", "ID_BUT_BACK"}})}}},
       {"Data/Menu/menu_uvod.men", {{T::BUTTON, numbered("ID_BUTTON", 1, 3)}}},

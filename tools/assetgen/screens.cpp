@@ -165,6 +165,32 @@ void icon_picture(const Output& out, const LayoutRow& r, const std::string& path
   });
 }
 
+// The strip behind the battle's stock figures, which the game prints without names at
+// x 365, 440, 515 and 595 (gold, stone, mana, research points) on the top line: a small
+// sign left of each figure, see-through elsewhere.
+void counter_signs(const Output& out, const LayoutRow& r) {
+  const double dw = r.w * SCREEN_SCALE, dh = r.h * 1.6;
+  const int cw = power_of_two_above(dw), ch = power_of_two_above(dh);
+  save_keyed(out, data_relative(control_pictures(r)[0]), cw, ch, KEY_GREEN, false, [&](cairo_t* cr, Canvas&) {
+    cairo_scale(cr, cw / dw, ch / dh);
+    const double size = dh * 0.8, cy = dh / 2;
+    auto sign_x = [&](double figure_x) { return (figure_x - 8 - r.x) * SCREEN_SCALE; };  // the sign's centre
+    auto disc = [&](double cx, Rgb fill, Rgb rim) {
+      cairo_arc(cr, cx, cy, size * 0.42, 0, 2 * M_PI);
+      set_rgb(cr, rim);
+      cairo_fill(cr);
+      cairo_arc(cr, cx, cy, size * 0.3, 0, 2 * M_PI);
+      set_rgb(cr, fill);
+      cairo_fill(cr);
+    };
+    disc(sign_x(365), Rgb{250, 208, 60}, Rgb{150, 104, 20});  // a gold coin
+    draw_panel(cr, sign_x(440) - size * 0.45, cy - size * 0.32, size * 0.9, size * 0.64, palette::STONE,
+               palette::STONE_DARK, 2);                          // a block of stone
+    disc(sign_x(515), Rgb{110, 170, 255}, Rgb{30, 60, 150});    // a mana orb
+    glyph(cr, "⚗", sign_x(595), cy, size, Rgb{150, 220, 255});  // research, as on the science button
+  });
+}
+
 void small_pictures(const Output& out) {
   for (int checked = 0; checked < 2; ++checked) {
     save_keyed(out, "Gfx/Menu/zaskrtavatko_" + std::to_string(checked) + ".bmp", 64, 64, KEY_GREEN, false,
@@ -287,7 +313,8 @@ void generate_screens(const Context& context) {
   for (const std::string& s : scripts) context.out.write_text("Menu/" + s + ".men", write_script(rows, s));
   for (const LayoutRow& r : rows) {
     std::vector<std::string> pictures = control_pictures(r);
-    if (r.type == "IMAGE") background(context.out, rows, r);
+    if (r.type == "IMAGE" && r.look == "counters") counter_signs(context.out, r);
+    else if (r.type == "IMAGE") background(context.out, rows, r);
     if (r.type != "BUTTON") continue;
     for (int state = 0; state < 3; ++state) {
       std::string path = data_relative(pictures[state]);
