@@ -327,6 +327,28 @@ TEST_P(GameScreens, EveryScreenAsAPlayerSeesIt) {
   }
 }
 
+// The globe that the main menu turns covers no letter of the title in its background, and
+// neither do the buttons or the web-address line.
+TEST_P(GameScreens, TheMainMenuShowsTheWholeTitle) {
+  load_everything();
+  auto gold = [](const unsigned char* p) { return p[0] > 120 && p[0] > p[2] + 60; };
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glLoadIdentity();
+  main_menu_screen.draw();
+  const Picture background = read();
+  screen_state = SCREEN_MAIN_MENU;
+  const Picture menu = frames(30);
+  int title = 0, covered = 0;
+  for (int y = 0; y < size.height / 2; ++y)
+    for (int x = 0; x < size.width; ++x) {
+      if (!gold(background.at(x, y))) continue;
+      ++title;
+      covered += !std::equal(background.at(x, y), background.at(x, y) + 3, menu.at(x, y));
+    }
+  EXPECT_GT(title, 1000);
+  EXPECT_EQ(covered, 0) << "of " << title << " title pixels";
+}
+
 // On every level the castles stay clear of the HUD's buttons (those that research adds
 // included), of the opponent's panel and of the castle and wall texts; the panel stays
 // inside the window.

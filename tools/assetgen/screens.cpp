@@ -282,8 +282,9 @@ void background(const Output& out, const std::vector<LayoutRow>& rows, const Lay
       draw_castle(cr, 140, 690, 180, Rgb{60, 64, 90}, palette::BLUE, true);
       draw_castle(cr, 884, 690, 180, Rgb{84, 58, 58}, palette::RED, false);
       paint_vertical_gradient(cr, 0, 680, 1024, 88, Rgb{28, 22, 18}, Rgb{12, 10, 8});
-      // Low enough that the web-address line, printed at the top left, stands clear of it.
-      draw_title(cr, "Kastrun", 512, 158, 120);
+      // Between the web-address line, printed at the top left, and the globe that the menu
+      // turns below it.
+      draw_title(cr, "Kastrun", 512, 136, 100);
     } else {
       framed_panel(cr, FRAME, Rgb{26, 22, 30}, Rgb{120, 90, 40}, 20, FRAME_BORDER);
       draw_title(cr, image.caption, 512, 100, 64);
