@@ -758,12 +758,13 @@ TEST_F(EngineLoadersGl, EveryLetterFitsTheLineHeightOfItsSize) {
     const int pitch = 3 * size;  // between the chunks, so that their inks never meet
     std::vector<int> tops;
     for (std::size_t at = 0; at < cp1250.size(); at += CHUNK) {
-      const int y = 10 + static_cast<int>(tops.size()) * pitch;
+      const int y = pitch + static_cast<int>(tops.size()) * pitch;  // room above for ink that would reach up
       font.print(10.0f, static_cast<float>(y), "%s", cp1250.substr(at, CHUNK).c_str());
       tops.push_back(y);
     }
     glFinish();
     const std::vector<unsigned char> rgb = big->read_rgb();
+    ASSERT_LT(tops.back() + 2 * size, height);
     for (std::size_t chunk = 0; chunk < tops.size(); ++chunk) {
       int first = -1, last = -1;
       for (int y = tops[chunk] - size; y < tops[chunk] + 2 * size; ++y)
