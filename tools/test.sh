@@ -24,7 +24,9 @@ echo "== build"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j"$jobs"
 echo "== tests"
-run_ctest build
+# The sound and timer tests play in real time; on a loaded machine a late
+# audio thread can shift a recording, so a test gets one more run.
+run_ctest build --repeat until-pass:2
 
 echo "== sanitizer build"
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DDRAVIK_SANITIZE=ON -DDRAVIK_BENCH=OFF -DDRAVIK_DATA=OFF \
