@@ -11,16 +11,19 @@
 //
 // Every sample period the program prints one line: the elapsed time, the
 // resident and the peak resident memory, the frames of the period with their
-// median and slowest time, and the records the battle keeps for the whole
-// level (dead units, spent fireballs and their particles, drain trails, info
-// boxes, graph samples) beside the short-lived ones (living units, missiles,
-// fading sprites, news lines, impact dust). At the end a summary: the growth
-// of the resident memory from the first minute to the end, the median frame
-// and the slowest frame after the first minute.
+// median and slowest time (and the processor time of the slowest, which
+// tells work from waiting on a loaded machine), and the records the battle
+// keeps for the whole level (dead units, spent fireballs and their
+// particles, drain trails, info boxes, graph samples) beside the short-lived
+// ones (living units, missiles, fading sprites, news lines, impact dust). At
+// the end a summary: the growth of the resident memory from the first minute
+// to the end, the median frame, the slowest frame after the first minute and
+// how many frames took over three times the median.
 //
 // Usage: long_battle [seconds [sample_seconds [width height]]]
 // (defaults 1800, 10, 1024 768). Needs an X display.
 #include <GL/gl.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -89,6 +92,15 @@ void keep_castles_standing()
   enemy_side.castle_hp = enemy_side.castle_hp_max;
 }
 
+// Milliseconds of processor time this thread has used: a slow frame whose
+// time went to work shows it here, one that waited for the processor does not.
+double thread_cpu_ms()
+{
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1.0e6;
+}
+
 double median(std::vector<double> values)
 {
   if (values.empty()) return 0.0;
@@ -140,16 +152,16 @@ Records count_records()
 void print_header()
 {
   std::printf(
-      "# t_s rss_mb peak_mb frames median_ms slowest_ms | living_units dead_units fireballs spent_fireballs "
+      "# t_s rss_mb peak_mb frames median_ms slowest_ms slowest_cpu_ms | living_units dead_units fireballs spent_fireballs "
       "fireball_particles drain_trails drain_particles info_boxes graph_samples | fading_sprites missiles "
       "news_lines other_particles\n");
 }
 
-void print_sample(double t, int frames, double median_ms, double slowest_ms)
+void print_sample(double t, int frames, double median_ms, double slowest_ms, double slowest_cpu_ms)
 {
   const Records r = count_records();
-  std::printf("%.0f %.1f %.1f %d %.2f %.2f | %d %d %d %d %ld %d %ld %d %d | %d %d %d %ld\n", t, status_mb("VmRSS"),
-              status_mb("VmHWM"), frames, median_ms, slowest_ms, r.living_units, r.dead_units, r.fireballs,
+  std::printf("%.0f %.1f %.1f %d %.2f %.2f %.2f | %d %d %d %d %ld %d %ld %d %d | %d %d %d %ld\n", t, status_mb("VmRSS"),
+              status_mb("VmHWM"), frames, median_ms, slowest_ms, slowest_cpu_ms, r.living_units, r.dead_units, r.fireballs,
               r.spent_fireballs, r.fireball_particles, r.drain_trails, r.drain_particles, r.info_boxes,
               r.graph_samples, r.fading_sprites, r.missiles, r.news_lines, r.other_particles);
   std::fflush(stdout);
@@ -197,17 +209,24 @@ int main(int argc, char** argv)
   Clock::time_point last_tick = start;
   double next_sample = sample_seconds;
   std::vector<double> period_ms, settled_ms;
+  double period_slowest = 0.0, period_slowest_cpu = 0.0;
   double settled_slowest = 0.0, settled_rss = 0.0;
   int tick = 0;
   bool decided = false;
   for (;;) {
     const Clock::time_point frame_start = Clock::now();
+    const double cpu_start = thread_cpu_ms();
     game_on_frame();
     window.swap();
     glFinish();
     const Clock::time_point frame_end = Clock::now();
+    const double cpu_ms = thread_cpu_ms() - cpu_start;
     keep_castles_standing();
     const double ms = std::chrono::duration<double, std::milli>(frame_end - frame_start).count();
+    if (ms > period_slowest) {
+      period_slowest = ms;
+      period_slowest_cpu = cpu_ms;
+    }
     const double t = std::chrono::duration<double>(frame_end - start).count();
     period_ms.push_back(ms);
     if (t >= SETTLED_SECONDS) {
@@ -225,9 +244,9 @@ int main(int argc, char** argv)
     }
     decided = decided || game_result != RESULT_RUNNING || screen_state != SCREEN_BATTLE;
     if (t >= next_sample) {
-      print_sample(t, static_cast<int>(period_ms.size()), median(period_ms),
-                   *std::max_element(period_ms.begin(), period_ms.end()));
+      print_sample(t, static_cast<int>(period_ms.size()), median(period_ms), period_slowest, period_slowest_cpu);
       period_ms.clear();
+      period_slowest = period_slowest_cpu = 0.0;
       if (settled_rss == 0.0 && t >= SETTLED_SECONDS) settled_rss = status_mb("VmRSS");
       next_sample += sample_seconds;
     }
@@ -235,11 +254,12 @@ int main(int argc, char** argv)
   }
   const double end_rss = status_mb("VmRSS");
   const double median_ms = median(settled_ms);
+  const long over_3x = std::count_if(settled_ms.begin(), settled_ms.end(), [&](double ms) { return ms > 3.0 * median_ms; });
   std::printf("# summary: battle %s; rss after the first minute %.1f MB, at the end %.1f MB, growth %.2f %%; "
               "peak rss %.1f MB; median frame %.2f ms, slowest frame after the first minute %.2f ms (%.2fx the "
-              "median)\n",
+              "median); %ld of %zu frames after the first minute over 3x the median\n",
               decided ? "ENDED EARLY" : "still running", settled_rss, end_rss,
               settled_rss > 0 ? (end_rss - settled_rss) / settled_rss * 100.0 : 0.0, status_mb("VmHWM"), median_ms,
-              settled_slowest, median_ms > 0 ? settled_slowest / median_ms : 0.0);
+              settled_slowest, median_ms > 0 ? settled_slowest / median_ms : 0.0, over_3x, settled_ms.size());
   return decided ? 2 : 0;
 }

@@ -148,8 +148,11 @@ def drawn(window, width, height):
 start = time.monotonic()
 program = subprocess.Popen([sys.argv[1]], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 seconds = None
+mapped = None
 while program.poll() is None and time.monotonic() - start < 20:
     for w, width, height in mapped_windows():
+        if mapped is None:
+            mapped = time.monotonic() - start
         if drawn(w, width, height):
             seconds = time.monotonic() - start
             break
@@ -159,6 +162,8 @@ while program.poll() is None and time.monotonic() - start < 20:
 program.kill()
 program.wait()
 print(f"{seconds:.4f}" if seconds is not None else "nan")
+print(f"window mapped after {mapped or float('nan'):.4f} s, first picture after {seconds or float('nan'):.4f} s",
+      file=sys.stderr)
 EOF
 }
 
@@ -169,7 +174,7 @@ peaks=$(for _ in $(seq "$battle_reps"); do
   "$build/bench/long_battle" "$battle_seconds" "$battle_seconds" | sed -n 's/.*peak rss \([0-9.]*\) MB.*/\1/p'
 done)
 frame_json="$work/frame.json"
-"$build/bench/battle_frame_bench" --benchmark_filter='^BM_BattleFrame$' --benchmark_repetitions="$reps" \
+"$build/bench/battle_frame_bench" --benchmark_filter='^BM_BattleFrame/real_time$' --benchmark_repetitions="$reps" \
   --benchmark_report_aggregates_only=true --benchmark_out="$frame_json" --benchmark_out_format=json >/dev/null
 frame_ms=$(python3 -c '
 import json, sys
@@ -184,6 +189,7 @@ tick_ms=$(python3 -c '
 import json, sys
 for b in json.load(open(sys.argv[1]))["benchmarks"]:
     if b.get("aggregate_name") == "median": print(b["real_time"] / 1000.0)' "$tick_json")
+echo "first frames: "$first_frames" phase 2: "$phase2" peaks: "$peaks >&2
 echo "load after: $(uptime)" >&2
 
 first_frame_s=$(echo "$first_frames" | median)
