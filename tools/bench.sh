@@ -169,7 +169,8 @@ EOF
 
 echo "load before: $(uptime)" >&2
 first_frames=$(for _ in $(seq "$reps"); do first_frame; done)
-phase2=$(for _ in $(seq "$reps"); do "$build/bench/loading_time" | awk '{print $2}'; done)
+loads=$(for _ in $(seq "$reps"); do "$build/bench/loading_time"; done)
+phase2=$(echo "$loads" | awk '{print $2}')
 peaks=$(for _ in $(seq "$battle_reps"); do
   "$build/bench/long_battle" "$battle_seconds" "$battle_seconds" | sed -n 's/.*peak rss \([0-9.]*\) MB.*/\1/p'
 done)
@@ -179,7 +180,7 @@ frame_json="$work/frame.json"
 frame_ms=$(python3 -c '
 import json, sys
 for b in json.load(open(sys.argv[1]))["benchmarks"]:
-    if b.get("aggregate_name") == "median": print(b["real_time"])' "$frame_json")
+    if b.get("aggregate_name") == "median": print(b["real_time"], b["cpu_time"])' "$frame_json")
 texture_ratio=$("$build/bench/texture_load_bench" 2>/dev/null | sed -n 's/^TextureStore::load_all \/ bare loop: \([0-9.]*\).*/\1/p')
 model_ratio=$("$build/bench/model_load_bench" 2>/dev/null | sed -n 's/^Model::load \/ fread: \([0-9.]*\).*/\1/p')
 tick_json="$work/tick.json"
@@ -194,6 +195,9 @@ echo "load after: $(uptime)" >&2
 
 first_frame_s=$(echo "$first_frames" | median)
 phase2_s=$(echo "$phase2" | median)
+phase2_cpu_s=$(echo "$loads" | awk '{print $3}' | median)
+frame_cpu_ms=${frame_ms#* }
+frame_ms=${frame_ms% *}
 peak_mb=$(echo "$peaks" | median)
 python3 - "$first_frame_s" "$phase2_s" "$peak_mb" "$frame_ms" "${texture_ratio:-nan}" "${model_ratio:-nan}" \
   "$tick_ms" "$reps" "$battle_reps" <<'EOF'
@@ -216,3 +220,5 @@ for name, goal, measured, ratio in rows:
     print(f"{name:32} {goal:>10} {measured:>12} {ratio:7.2f}  {'yes' if met else 'NO'}")
 print(f"medians of {reps} repetitions ({battle_reps} battles for the peak RSS)")
 EOF
+echo "loading phase 2: ${phase2_cpu_s} s of the loading thread's processor time (median)"
+echo "busiest battle frame: ${frame_cpu_ms} ms of the drawing thread's processor time (median)"
