@@ -10,19 +10,20 @@
 // back after every frame and tick, so the battle never ends.
 //
 // Every sample period the program prints one line: the elapsed time, the
-// resident and the peak resident memory, the frames of the period with their
-// median and slowest time (and the processor time of the slowest, which
-// tells work from waiting on a loaded machine), and the records the battle
-// keeps for the whole level (dead units, spent fireballs and their
-// particles, drain trails, info boxes, graph samples) beside the short-lived
-// ones (living units, missiles, fading sprites, news lines, impact dust). At
-// the end a summary: the growth of the resident memory from the first minute
+// resident and the peak resident memory, the memory held from malloc, the
+// frames of the period with their median and slowest time (and the
+// processor time of the slowest, which tells work from waiting on a loaded
+// machine), and the records the battle keeps for the whole level (dead
+// units, spent fireballs and their particles, drain trails, info boxes,
+// graph samples) beside the short-lived ones (living units, missiles, fading
+// sprites, news lines, impact dust). At the end a summary: the growth of the resident memory from the first minute
 // to the end, the median frame, the slowest frame after the first minute and
 // how many frames took over three times the median.
 //
 // Usage: long_battle [seconds [sample_seconds [width height]]]
 // (defaults 1800, 10, 1024 768). Needs an X display.
 #include <GL/gl.h>
+#include <malloc.h>
 #include <time.h>
 
 #include <algorithm>
@@ -73,6 +74,15 @@ double status_mb(const char* field)
   while (std::getline(status, line))
     if (line.compare(0, key.size(), key) == 0) return std::atof(line.c_str() + key.size()) / 1024.0;
   return 0.0;
+}
+
+// Megabytes the program holds from malloc (small blocks in the heap and
+// large ones mapped on their own): what the game and the libraries asked for,
+// without the allocator's free memory, code or mapped files.
+double heap_in_use_mb()
+{
+  const struct mallinfo2 info = mallinfo2();
+  return static_cast<double>(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
 }
 
 // A left click on the centre of a HUD control, through the game's mouse callback.
@@ -152,7 +162,7 @@ Records count_records()
 void print_header()
 {
   std::printf(
-      "# t_s rss_mb peak_mb frames median_ms slowest_ms slowest_cpu_ms | living_units dead_units fireballs spent_fireballs "
+      "# t_s rss_mb peak_mb heap_mb frames median_ms slowest_ms slowest_cpu_ms | living_units dead_units fireballs spent_fireballs "
       "fireball_particles drain_trails drain_particles info_boxes graph_samples | fading_sprites missiles "
       "news_lines other_particles\n");
 }
@@ -160,8 +170,8 @@ void print_header()
 void print_sample(double t, int frames, double median_ms, double slowest_ms, double slowest_cpu_ms)
 {
   const Records r = count_records();
-  std::printf("%.0f %.1f %.1f %d %.2f %.2f %.2f | %d %d %d %d %ld %d %ld %d %d | %d %d %d %ld\n", t, status_mb("VmRSS"),
-              status_mb("VmHWM"), frames, median_ms, slowest_ms, slowest_cpu_ms, r.living_units, r.dead_units, r.fireballs,
+  std::printf("%.0f %.1f %.1f %.1f %d %.2f %.2f %.2f | %d %d %d %d %ld %d %ld %d %d | %d %d %d %ld\n", t, status_mb("VmRSS"),
+              status_mb("VmHWM"), heap_in_use_mb(), frames, median_ms, slowest_ms, slowest_cpu_ms, r.living_units, r.dead_units, r.fireballs,
               r.spent_fireballs, r.fireball_particles, r.drain_trails, r.drain_particles, r.info_boxes,
               r.graph_samples, r.fading_sprites, r.missiles, r.news_lines, r.other_particles);
   std::fflush(stdout);

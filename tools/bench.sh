@@ -220,5 +220,5 @@ for name, goal, measured, ratio in rows:
     print(f"{name:32} {goal:>10} {measured:>12} {ratio:7.2f}  {'yes' if met else 'NO'}")
 print(f"medians of {reps} repetitions ({battle_reps} battles for the peak RSS)")
 EOF
-echo "loading phase 2: ${phase2_cpu_s} s of the loading thread's processor time (median)"
-echo "busiest battle frame: ${frame_cpu_ms} ms of the drawing thread's processor time (median)"
+printf "loading phase 2: %.3f s of the loading thread's processor time (median)\n" "$phase2_cpu_s"
+printf "busiest battle frame: %.1f ms of the drawing thread's processor time (median)\n" "$frame_cpu_ms"
