@@ -18,7 +18,8 @@
 // graph samples) beside the short-lived ones (living units, missiles, fading
 // sprites, news lines, impact dust). At the end a summary: the growth of the resident memory from the first minute
 // to the end, the median frame, the slowest frame after the first minute and
-// how many frames took over three times the median.
+// how many frames took over three times the median; then one more sample
+// after the next level start, which frees what the battle kept.
 //
 // Usage: long_battle [seconds [sample_seconds [width height]]]
 // (defaults 1800, 10, 1024 768). Needs an X display.
@@ -271,5 +272,9 @@ int main(int argc, char** argv)
               decided ? "ENDED EARLY" : "still running", settled_rss, end_rss,
               settled_rss > 0 ? (end_rss - settled_rss) / settled_rss * 100.0 : 0.0, status_mb("VmHWM"), median_ms,
               settled_slowest, median_ms > 0 ? settled_slowest / median_ms : 0.0, over_3x, settled_ms.size());
+  // The next level start frees what the battle kept for the level.
+  start_level();
+  std::printf("# after the next level start:\n");
+  print_sample(std::chrono::duration<double>(Clock::now() - start).count(), 0, 0.0, 0.0, 0.0);
   return decided ? 2 : 0;
 }
