@@ -265,7 +265,7 @@ const std::vector<ScriptCase>& scripts() {
     research.push_back("ID_BUT_BACK");
     return std::vector<ScriptCase>{
         {"menu.men", {{"IMAGE", {"ID_IMAGE1"}}, {"BUTTON", numbered("ID_BUTTON", 1, 4)}}},
-        {"menu_hra.men", {{"BUTTON", hud}}},
+        {"menu_hra.men", {{"IMAGE", {"ID_IMAGE1"}}, {"BUTTON", hud}}},
         {"menu_vyber.men", {{"IMAGE", {"ID_IMAGE1"}}, {"BUTTON", levels}}},
         {"menu_uvod.men", {{"BUTTON", numbered("ID_BUTTON", 1, 3)}}},
         {"menu_nast.men",

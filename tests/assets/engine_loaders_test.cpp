@@ -6,6 +6,7 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -474,7 +475,7 @@ TEST_F(EngineLoadersGl, EveryScreenScriptBuildsTheControlsTheGameLooksUp) {
                                                numbered("ID_KOU", 1, 8), {"ID_TRH1", "ID_TRH2"}});
   const Case cases[] = {
       {"Data/Menu/menu.men", {{T::IMAGE, {"ID_IMAGE1"}}, {T::BUTTON, numbered("ID_BUTTON", 1, 4)}}},
-      {"Data/Menu/menu_hra.men", {{T::BUTTON, hud}}},
+      {"Data/Menu/menu_hra.men", {{T::IMAGE, {"ID_IMAGE1"}}, {T::BUTTON, hud}}},
       {"Data/Menu/menu_vyber.men",
        {{T::IMAGE, {"ID_IMAGE1"}}, {T::BUTTON, joined({numbered("ID_BUTTON", 1, 12), {"ID_BUT_VYZ", "ID_BUT_BACK"}})}}},
       {"Data/Menu/menu_uvod.men", {{T::BUTTON, numbered("ID_BUTTON", 1, 3)}}},
@@ -724,6 +725,61 @@ TEST_F(EngineLoadersGl, MissionTextsAreTwelveAndUseOnlyLettersTheFontShows) {
     }
   }
   font.release();
+}
+
+}  // namespace
+
+namespace {
+
+// Lines of the game's font are `size` pixels apart: every letter the texts may use, the
+// accents over capitals and the descenders included, must fit into that height, or the
+// letters of one line run into those of the next.
+TEST_F(EngineLoadersGl, EveryLetterFitsTheLineHeightOfItsSize) {
+  ASSERT_TRUE(exists_exact("Data/Fonts/font1.ttf"));
+  const int width = 900, height = 700;
+  auto big = std::make_unique<test_support::GlTestContext>(width, height);
+  ASSERT_TRUE(big->ok()) << big->error();
+  glViewport(0, 0, width, height);
+  // Letters, digits, the Czech letters, the punctuation of the game's own texts and every
+  // byte of the mission texts, in chunks that fit a line.
+  std::string cp1250 = platform::utf8_to_cp1250(u8"ÁČĎÉĚÍŇÓŘŠŤÚŮÝŽáčďéěíňóřšťúůýž.,:;!?()-+%/<>'\"=");
+  for (int c = 0x21; c < 0x7f; ++c)
+    if (std::isalnum(c)) cp1250 += static_cast<char>(c);
+  for (unsigned char c : test_support::read_file("Data/text.txt"))
+    if (c > ' ' && cp1250.find(static_cast<char>(c)) == std::string::npos) cp1250 += static_cast<char>(c);
+  constexpr std::size_t CHUNK = 24;
+  for (int size = 8; size <= 24; ++size) {
+    SCOPED_TRACE("size " + std::to_string(size));
+    TextureFont font;
+    font.load("Data/Fonts/font1.ttf", static_cast<unsigned>(size));
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glColor3f(1, 1, 1);
+    const int pitch = 3 * size;  // between the chunks, so that their inks never meet
+    std::vector<int> tops;
+    for (std::size_t at = 0; at < cp1250.size(); at += CHUNK) {
+      const int y = pitch + static_cast<int>(tops.size()) * pitch;  // room above for ink that would reach up
+      font.print(10.0f, static_cast<float>(y), "%s", cp1250.substr(at, CHUNK).c_str());
+      tops.push_back(y);
+    }
+    glFinish();
+    const std::vector<unsigned char> rgb = big->read_rgb();
+    ASSERT_LT(tops.back() + 2 * size, height);
+    for (std::size_t chunk = 0; chunk < tops.size(); ++chunk) {
+      int first = -1, last = -1;
+      for (int y = tops[chunk] - size; y < tops[chunk] + 2 * size; ++y)
+        for (int x = 0; x < width; ++x)
+          if (rgb[(static_cast<std::size_t>(y) * width + x) * 3] > 40) {
+            if (first < 0) first = y;
+            last = y;
+            break;
+          }
+      ASSERT_GE(first, 0) << "chunk " << chunk << " printed nothing";
+      EXPECT_GE(first, tops[chunk]) << "chunk " << chunk << " reaches above its line";
+      EXPECT_LE(last - first + 1, size) << "chunk " << chunk << " is taller than a line";
+    }
+    font.release();
+  }
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "engine/render/quad_2d.h"
 #include "engine/render/texture_font.h"
 #include "engine/render/texture_store.h"
+#include "tests/assets/luminance.h"
 #include "tests/support/gl_test_context.h"
 #include "tests/support/test_support.h"
 
@@ -87,14 +88,7 @@ struct Picture {
   }
 };
 
-// Relative luminance (0 black .. 1 white) of an sRGB pixel.
-double luminance(const unsigned char* p) {
-  auto linear = [](unsigned char c) {
-    const double v = c / 255.0;
-    return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-  };
-  return 0.2126 * linear(p[0]) + 0.7152 * linear(p[1]) + 0.0722 * linear(p[2]);
-}
+using test_support::luminance;
 
 // A screen script loaded for the window size and drawn once, with the game's text font of
 // that size (the width / 70).

@@ -50,10 +50,11 @@ class HudTest : public ::testing::Test {
   void TearDown() override { hud_screen.clear(); }
 
   static GuiButton& button(const std::string& id) { return *dynamic_cast<GuiButton*>(hud_screen.get_control(id)); }
+  // The visible buttons; the script's other controls (pictures) are no part of the panel.
   static std::set<std::string> visible_ids() {
     std::set<std::string> ids;
     for (const GuiControl* control : hud_screen.controls)
-      if (control->visible) ids.insert(control->name);
+      if (control->visible && dynamic_cast<const GuiButton*>(control)) ids.insert(control->name);
     return ids;
   }
 

@@ -156,7 +156,10 @@ void draw_glow(cairo_t* cr, double cx, double cy, double r, Rgb c, double intens
   cairo_pattern_destroy(p);
 }
 
-void draw_panel(cairo_t* cr, double x, double y, double w, double h, Rgb fill, Rgb border, double r) {
+double panel_border(double w, double h) { return std::max(2.0, std::min(w, h) * 0.045); }
+
+void draw_panel(cairo_t* cr, double x, double y, double w, double h, Rgb fill, Rgb border, double r,
+                double border_width) {
   auto path = [&](double inset) {
     double xi = x + inset, yi = y + inset, wi = w - 2 * inset, hi = h - 2 * inset, ri = std::max(0.0, r - inset);
     cairo_new_sub_path(cr);
@@ -169,7 +172,7 @@ void draw_panel(cairo_t* cr, double x, double y, double w, double h, Rgb fill, R
   path(0);
   set_rgb(cr, shade(border, 0.45));
   cairo_fill(cr);
-  double bw = std::max(2.0, std::min(w, h) * 0.045);
+  const double bw = border_width > 0 ? border_width : panel_border(w, h);
   path(bw * 0.5);
   set_rgb(cr, border);
   cairo_fill(cr);

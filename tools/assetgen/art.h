@@ -43,8 +43,11 @@ void draw_castle(cairo_t* cr, double cx, double base_y, double size, Rgb stone, 
 // Radial glow of colour c fading to transparent at radius r.
 void draw_glow(cairo_t* cr, double cx, double cy, double r, Rgb c, double intensity = 1.0);
 
-// A framed panel: dark fill, carved border in gold.
-void draw_panel(cairo_t* cr, double x, double y, double w, double h, Rgb fill, Rgb border, double radius);
+// A framed panel: dark fill, carved border in gold. The border is panel_border(w, h) wide
+// unless a width is given.
+void draw_panel(cairo_t* cr, double x, double y, double w, double h, Rgb fill, Rgb border, double radius,
+                double border_width = 0);
+double panel_border(double w, double h);
 
 // The title word "Kastrun" in gilded letters, centred at (cx, baseline).
 void draw_title(cairo_t* cr, const std::string& text, double cx, double baseline, double size);

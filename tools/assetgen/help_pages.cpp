@@ -1,6 +1,7 @@
 #include "tools/assetgen/help_pages.h"
 
 #include <sstream>
+#include <stdexcept>
 #include <string>
 
 #include "tools/assetgen/art.h"
@@ -11,7 +12,7 @@ namespace assetgen {
 
 // A page source: the first line is the title; lines starting with "- " are bullets; an empty
 // line ends a paragraph. Black is see-through on these pages; the band y 420-480 (of 480)
-// stays empty for the buttons.
+// stays empty for the buttons. Title, text and page number stay inside the panel's border.
 void write_help_pages(const Context& context) {
   for (int page = 1; page <= 3; ++page) {
     std::string source = read_source(context.data_dir + "/texts/help" + std::to_string(page) + ".txt");
@@ -21,12 +22,14 @@ void write_help_pages(const Context& context) {
                  std::istringstream lines(source);
                  std::string title;
                  std::getline(lines, title);
-                 draw_panel(cr, 40, 24, 944, 630, Rgb{26, 22, 34}, Rgb{130, 98, 44}, 18);
-                 draw_title(cr, title, 512, 92, 52);
+                 const double x = 40, top = 24, w = 944, h = 630, inner = panel_border(w, h);
+                 const double text_bottom = 580, number_baseline = 606;  // the border's inside ends at 625
+                 draw_panel(cr, x, top, w, h, Rgb{26, 22, 34}, Rgb{130, 98, 44}, 18);
+                 draw_title(cr, title, 512, 106, fitting_size(cr, Face::SerifBold, title, 52, w - 2 * inner - 48));
                  select_face(cr, Face::SansBold, 22);
-                 double y = 150;
+                 double y = 162;
                  std::string line;
-                 while (std::getline(lines, line) && y < 630) {
+                 while (std::getline(lines, line)) {
                    if (line.empty()) { y += 12; continue; }
                    bool bullet = line.rfind("- ", 0) == 0;
                    std::string body = bullet ? line.substr(2) : line;
@@ -39,6 +42,7 @@ void write_help_pages(const Context& context) {
                      cairo_fill(cr);
                    }
                    for (const std::string& l : wrap_text(cr, body, 860 - (indent - 80))) {
+                     if (y > text_bottom) throw std::runtime_error("help page " + std::to_string(page) + " is too long");
                      cairo_set_source_rgb(cr, 0.92, 0.87, 0.74);
                      draw_text(cr, l, indent, y);
                      y += 30;
@@ -46,7 +50,7 @@ void write_help_pages(const Context& context) {
                  }
                  select_face(cr, Face::Serif, 20);
                  cairo_set_source_rgb(cr, 0.7, 0.62, 0.45);
-                 draw_text_centred(cr, "Strana " + std::to_string(page) + " ze 3", 512, 640);
+                 draw_text_centred(cr, "Strana " + std::to_string(page) + " ze 3", 512, number_baseline);
                });
   }
 }

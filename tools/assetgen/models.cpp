@@ -52,22 +52,24 @@ void model_textures(const Output& out) {
   sky_texture(out, "nebe_den", Rgb{60, 110, 190}, Rgb{186, 210, 230}, 5);
   sky_texture(out, "nebe_vecer", Rgb{50, 50, 110}, Rgb{230, 150, 100}, 6);
   sky_texture(out, "nebe_ohen", Rgb{40, 14, 14}, Rgb{200, 80, 30}, 7);
-  save_solid(out, TEX + "hrad_kamen.bmp", 256, 256, KEY_MAGENTA, [](cairo_t* cr, Canvas& c) {
+  // Weathered grey stone, dark enough that red news lines printed over the castle stay readable.
+  save_solid(out, TEX + "hrad_kamen.bmp", 256, 256, KEY_MAGENTA, [](cairo_t* cr, Canvas&) {
     Rng rng(8);
     for (int r = 0; r < 8; ++r)
       for (int i = -1; i < 5; ++i) {
         double x = i * 64 + (r % 2) * 32;
-        draw_panel(cr, x + 1, r * 32 + 1, 62, 30, mix(palette::STONE, Rgb{150, 138, 118}, rng.uniform()), palette::STONE_DARK, 3);
+        draw_panel(cr, x + 1, r * 32 + 1, 62, 30, mix(Rgb{92, 88, 80}, Rgb{108, 100, 86}, rng.uniform()), Rgb{56, 53, 49}, 3);
       }
-    (void)c;
   });
   for (int side = 0; side < 2; ++side) {
     Rgb team = team_colour(side);
     std::string suffix = side == 0 ? "modra" : "cervena";
-    save_solid(out, TEX + "strecha_" + suffix + ".bmp", 128, 128, KEY_MAGENTA, [team](cairo_t* cr, Canvas&) {
+    // Dark tiles: green, red and white news lines stay readable over them.
+    const Rgb tile = side == 0 ? Rgb{30, 44, 104} : Rgb{112, 28, 24};
+    save_solid(out, TEX + "strecha_" + suffix + ".bmp", 128, 128, KEY_MAGENTA, [tile](cairo_t* cr, Canvas&) {
       for (int r = 0; r < 8; ++r)
         for (int i = -1; i < 5; ++i)
-          draw_panel(cr, i * 32 + (r % 2) * 16, r * 16, 32, 17, shade(team, 0.8 + 0.05 * (r % 3)), shade(team, 0.5), 6);
+          draw_panel(cr, i * 32 + (r % 2) * 16, r * 16, 32, 17, shade(tile, 0.9 + 0.05 * (r % 3)), shade(tile, 0.55), 6);
     });
     save_solid(out, TEX + "prapor_" + suffix + ".bmp", 128, 128, KEY_MAGENTA, [team](cairo_t* cr, Canvas&) {
       set_rgb(cr, team);
@@ -122,6 +124,34 @@ void save(const Output& out, const std::string& name, const ModelDescription& mo
   if (!write_model_file(out.path("Models/" + name), model, version)) throw std::runtime_error("cannot write " + name);
 }
 
+// Where the castles stand: on mounds behind the battle line, so that the HUD's panels below
+// them (the castle and wall texts, the opponent's figures) show ground, not castle. World
+// units; the castle models start at the mounds' height.
+constexpr float MOUND_HEIGHT = 0.5f;
+constexpr float MOUND_TOP_FRONT_Z = -1.95f;  // where the castles' fronts stand; units walk at z -1.5
+constexpr float MOUND_INNER_X = 3.75f;       // the castles stand at x -4.9 and 5
+
+// The battlefield model is drawn this far behind the castles' plane.
+constexpr float LEVEL_DEPTH = 10;
+
+// A flat-topped mound on one side of the battlefield (side -1 the player's, 1 the opponent's),
+// in the battlefield model's coordinates: its top at the mounds' height, a slope down to the
+// ground in front (where the units walk) and towards the middle, its foot below the ground.
+void castle_mound(MeshBuilder& mesh, float side) {
+  const float top = MOUND_HEIGHT, foot = -1.0f, slope = 0.7f;  // run per unit of height
+  const float front_top = MOUND_TOP_FRONT_Z + LEVEL_DEPTH, back = front_top - 12;
+  const float front_foot = front_top + slope * (top - foot);
+  const float inner_top = MOUND_INNER_X, inner_foot = inner_top - slope * (top - foot), outer = 16;
+  auto face = [&](Vec3 a, Vec3 b, Vec3 c, Vec3 d) {
+    if (side > 0) return mesh.quad(a, b, c, d, 3, 3);
+    auto mirrored = [](Vec3 v) { return Vec3{-v.x, v.y, v.z}; };  // mirrored: the other winding
+    mesh.quad(mirrored(a), mirrored(d), mirrored(c), mirrored(b), 3, 3);
+  };
+  face({inner_top, top, front_top}, {outer, top, front_top}, {outer, top, back}, {inner_top, top, back});
+  face({inner_foot, foot, front_foot}, {outer, foot, front_foot}, {outer, top, front_top}, {inner_top, top, front_top});
+  face({inner_foot, foot, back}, {inner_foot, foot, front_foot}, {inner_top, top, front_top}, {inner_top, top, back});
+}
+
 // Battlefield: flat where the armies walk (x -9..9, world z -4.5..0.5, model z 5.5..10.5),
 // hills around, a sky wall far behind; levels with water or lava get basins below the plane.
 void level(const Output& out, int n) {
@@ -161,10 +191,17 @@ void level(const Output& out, int n) {
     sky_mesh.triangle(p0, {p1.x, 46, p1.z}, {p0.x, 46, p0.z}, u0, 0, u1, 1, u0, 1);
   }
   m.objects.push_back(object_of(sky_mesh, 1));
+  // The two mounds the castles stand on, covered with the level's ground.
+  MeshBuilder mounds;
+  for (float side : {-1.0f, 1.0f}) castle_mound(mounds, side);
+  m.objects.push_back(object_of(mounds, 0));
   save(out, "level" + std::to_string(n) + ".qfo", m, 2);
 }
 
-// Castle in model units (divided by 3 when loaded): front towards +z, z extent symmetric.
+// Castle in model units (divided by 3 when loaded): front towards +z, z extent symmetric, since
+// the game takes the z extent as the castle's hit box along the battle line. Every tier stays
+// under the same height, below the HUD's rows of buttons; a higher tier is wider and deeper and
+// has more towers. The roofs are dark, so that the news lines printed over them stay readable.
 void castle(const Output& out, int side, int tier) {
   std::string suffix = side == 0 ? "modra" : "cervena";
   ModelDescription m;
@@ -172,26 +209,29 @@ void castle(const Output& out, int side, int tier) {
   m.materials.push_back({"strecha", texture_path("strecha_" + suffix)});
   m.materials.push_back({"brana", texture_path("brana")});
   m.materials.push_back({"prapor", texture_path("prapor_" + suffix)});
-  const float wall_h = 4.5f + tier * 0.6f, tower_h = wall_h + 2.5f, half_z = 2.4f, half_x = 3.5f + tier * 0.4f;
+  const float wall_h = 4.0f + tier * 0.25f, tower_h = wall_h + 1.7f, roof_h = 2.3f;
+  const float half_z = 2.2f + tier * 0.1f, half_x = 2.8f + tier * 0.5f;
   MeshBuilder stone, roof, gate, flag;
+  auto tower = [&](float x, float z, float radius, float base, float top) {
+    stone.prism(x, z, radius, base, top, 8, 0.25f, true);
+    roof.cone(x, z, radius + 0.3f, top, roof_h, 8);
+  };
   stone.box({-half_x, 0, -half_z}, {half_x, wall_h, half_z}, 0.25f);
+  // The foundations, down in the mound to the ground: the game's hit box spans from the ground
+  // to the model's top only for a model that reaches down to 0.
+  const float lift = MOUND_HEIGHT * 3;
+  stone.box({-half_x + 0.3f, -lift, -half_z + 0.3f}, {half_x - 0.3f, -0.2f, half_z - 0.3f}, 0.25f);
   for (float x = -half_x + 0.3f; x < half_x - 0.3f; x += 0.9f)  // merlons along front and back
     for (float z : {half_z - 0.3f, -half_z + 0.3f}) stone.box({x, wall_h, z - 0.25f}, {x + 0.5f, wall_h + 0.6f, z + 0.25f}, 0.25f);
   for (float z = -half_z + 0.9f; z < half_z - 0.9f; z += 0.9f)  // and along the two sides
     for (float x : {half_x - 0.3f, -half_x + 0.3f}) stone.box({x - 0.25f, wall_h, z}, {x + 0.25f, wall_h + 0.6f, z + 0.5f}, 0.25f);
   for (float x : {-half_x, half_x})
-    for (float z : {-half_z, half_z}) {
-      stone.prism(x, z, 1.0f, 0, tower_h, 8, 0.25f, true);
-      roof.cone(x, z, 1.3f, tower_h, 2.2f, 8);
-    }
-  if (tier >= 2) {  // a keep in the middle
-    float keep_h = tower_h + 1.5f + tier * 0.5f;
-    stone.prism(0, 0, 1.5f, wall_h, keep_h, 8, 0.25f, true);
-    roof.cone(0, 0, 1.9f, keep_h, 3.0f, 8);
-    gate.box({-0.1f, keep_h + 2.0f, -0.1f}, {0.1f, keep_h + 4.5f, 0.1f}, 0.25f);  // the flagpole
-    flag.quad({0.1f, keep_h + 3.0f, 0}, {1.9f, keep_h + 3.0f, 0}, {1.9f, keep_h + 4.2f, 0}, {0.1f, keep_h + 4.2f, 0});
-    flag.quad({1.9f, keep_h + 3.0f, 0}, {0.1f, keep_h + 3.0f, 0}, {0.1f, keep_h + 4.2f, 0}, {1.9f, keep_h + 4.2f, 0});
-  }
+    for (float z : {-half_z, half_z}) tower(x, z, 1.0f, 0, tower_h);
+  if (tier >= 2) tower(0, 0, 1.3f + tier * 0.1f, wall_h, tower_h + 0.2f + (tier - 2) * 0.3f);  // the keep
+  if (tier >= 3)  // towers flanking the gate
+    for (float x : {-1.6f, 1.6f}) tower(x, half_z, 0.7f, 0, wall_h + 0.8f);
+  if (tier >= 4)  // and towers halfway along the sides
+    for (float z : {-half_z, half_z}) tower(0, z, 0.8f, 0, wall_h + 1.0f);
   gate.quad({-0.9f, 0, half_z + 0.02f}, {0.9f, 0, half_z + 0.02f}, {0.9f, 2.4f, half_z + 0.02f}, {-0.9f, 2.4f, half_z + 0.02f});
   float banner_top = wall_h - 0.4f;  // banners hang on the front wall
   for (float x : {-1.9f, 1.9f})
@@ -205,14 +245,14 @@ void castle(const Output& out, int side, int tier) {
   // units (drawn a little in front of the origin) are never hidden inside it. The player's castle
   // is turned +90 degrees (model +x goes away from the camera), the opponent's -90 (model -x does).
   const float reach = half_x + 1.3f, front_gap = 0.45f;
-  const Vec3 shift{(side == 0 ? 1.0f : -1.0f) * (reach - front_gap), 0, 0};
+  const Vec3 shift{(side == 0 ? 1.0f : -1.0f) * (reach - front_gap), lift, 0};
   for (MeshBuilder* mesh : {&stone, &roof, &gate, &flag}) mesh->translate(shift);
   m.objects.push_back(object_of(stone, 0));
   m.objects.push_back(object_of(roof, 1));
   m.objects.push_back(object_of(gate, 2));
   m.objects.push_back(object_of(flag, 3));
   // The fire burns over the front wall; the game draws it with the castle's turn undone.
-  m.points.push_back({0, wall_h + 0.3f, 0, "POINT_OHEN"});
+  m.points.push_back({0, lift + wall_h + 0.3f, 0, "POINT_OHEN"});
   save(out, std::string(side == 0 ? "DHrad" : "ZHrad") + std::to_string(tier) + ".qfo", m, 3);
 }
 

@@ -165,6 +165,32 @@ void icon_picture(const Output& out, const LayoutRow& r, const std::string& path
   });
 }
 
+// The strip behind the battle's stock figures, which the game prints without names at
+// x 365, 440, 515 and 595 (gold, stone, mana, research points) on the top line: a small
+// sign left of each figure, see-through elsewhere.
+void counter_signs(const Output& out, const LayoutRow& r) {
+  const double dw = r.w * SCREEN_SCALE, dh = r.h * 1.6;
+  const int cw = power_of_two_above(dw), ch = power_of_two_above(dh);
+  save_keyed(out, data_relative(control_pictures(r)[0]), cw, ch, KEY_GREEN, false, [&](cairo_t* cr, Canvas&) {
+    cairo_scale(cr, cw / dw, ch / dh);
+    const double size = dh * 0.8, cy = dh / 2;
+    auto sign_x = [&](double figure_x) { return (figure_x - 8 - r.x) * SCREEN_SCALE; };  // the sign's centre
+    auto disc = [&](double cx, Rgb fill, Rgb rim) {
+      cairo_arc(cr, cx, cy, size * 0.42, 0, 2 * M_PI);
+      set_rgb(cr, rim);
+      cairo_fill(cr);
+      cairo_arc(cr, cx, cy, size * 0.3, 0, 2 * M_PI);
+      set_rgb(cr, fill);
+      cairo_fill(cr);
+    };
+    disc(sign_x(365), Rgb{250, 208, 60}, Rgb{150, 104, 20});  // a gold coin
+    draw_panel(cr, sign_x(440) - size * 0.45, cy - size * 0.32, size * 0.9, size * 0.64, palette::STONE,
+               palette::STONE_DARK, 2);                          // a block of stone
+    disc(sign_x(515), Rgb{110, 170, 255}, Rgb{30, 60, 150});    // a mana orb
+    glyph(cr, "⚗", sign_x(595), cy, size, Rgb{150, 220, 255});  // research, as on the science button
+  });
+}
+
 void small_pictures(const Output& out) {
   for (int checked = 0; checked < 2; ++checked) {
     save_keyed(out, "Gfx/Menu/zaskrtavatko_" + std::to_string(checked) + ".bmp", 64, 64, KEY_GREEN, false,
@@ -212,33 +238,66 @@ void check_caption_clear(cairo_t* cr, const std::vector<LayoutRow>& rows, const 
   }
 }
 
+// The frame of every screen but the main menu, in script units, and its border.
+struct Area {
+  double x, y, w, h;
+};
+constexpr Area FRAME{3, 3, 634, 474};
+constexpr double FRAME_BORDER = 5;
+constexpr double FRAME_MARGIN = 4;  // between the border and a control
+
+// The research screen prints its points at (20, 300) and the hovered item's description, up to
+// five lines, from (177, 311): a plaque and a panel around them.
+constexpr Area RESEARCH_POINTS{12, 291, 152, 31};
+constexpr Area RESEARCH_DESCRIPTION{168, 300, 300, 66};
+constexpr double SMALL_BORDER = 3;
+
+void framed_panel(cairo_t* cr, const Area& a, Rgb fill, Rgb border, double radius, double border_width) {
+  draw_panel(cr, a.x * SCREEN_SCALE, a.y * 1.6, a.w * SCREEN_SCALE, a.h * 1.6, fill, border, radius,
+             border_width * SCREEN_SCALE);
+}
+
+// A control or a baked caption on the frame's border would look broken: refuse such a layout.
+void check_inside_frame(cairo_t* cr, const LayoutRow& r) {
+  const double inner = FRAME_BORDER + FRAME_MARGIN;
+  double right = r.x + r.w;
+  if (r.type == "CAPTION") right = std::max(right, r.x + text_width(cr, r.caption) / SCREEN_SCALE);
+  const bool inside = r.x >= FRAME.x + inner && r.y >= FRAME.y + inner && right <= FRAME.x + FRAME.w - inner &&
+                      r.y + r.h <= FRAME.y + FRAME.h - inner;
+  if (!inside) throw std::runtime_error(r.script + ": " + r.id + " \"" + r.caption + "\" is not inside the frame");
+}
+
 // Backgrounds: 1024 x 768 designs stretched onto 1024 x 1024; captions of the screen baked in.
 void background(const Output& out, const std::vector<LayoutRow>& rows, const LayoutRow& image) {
   save_solid(out, data_relative(control_pictures(image)[0]), 1024, 1024, KEY_GREEN, [&](cairo_t* cr, Canvas&) {
     cairo_scale(cr, 1.0, 1024.0 / 768.0);
     Rng rng(static_cast<uint32_t>(image.script.size() * 31 + image.script.back()));
     const std::string& s = image.script;
-    paint_vertical_gradient(cr, 0, 0, 1024, 768, s == "menu" ? Rgb{18, 22, 52} : Rgb{30, 22, 26}, Rgb{70, 46, 40});
-    paint_stars(cr, 1024, 400, rng, 160);
-    draw_hills(cr, 1024, 640, 150, Rgb{34, 30, 40}, rng);
-    // On the main menu the castles stay below the column of buttons.
-    const double castle = s == "menu" ? 180 : 210;
-    draw_castle(cr, 140, 690, castle, Rgb{60, 64, 90}, palette::BLUE, true);
-    draw_castle(cr, 884, 690, castle, Rgb{84, 58, 58}, palette::RED, false);
-    paint_vertical_gradient(cr, 0, 680, 1024, 88, Rgb{28, 22, 18}, Rgb{12, 10, 8});
-    if (s == "menu") {
-      // Low enough that the web-address line, printed at the top left, stands clear of it.
-      draw_title(cr, "Kastrun", 512, 158, 120);
+    const bool framed = s != "menu";
+    paint_vertical_gradient(cr, 0, 0, 1024, 768, framed ? Rgb{30, 22, 26} : Rgb{18, 22, 52}, Rgb{70, 46, 40});
+    if (!framed) {  // the night landscape; the frame of the other screens covers it all
+      paint_stars(cr, 1024, 400, rng, 160);
+      draw_hills(cr, 1024, 640, 150, Rgb{34, 30, 40}, rng);
+      // The castles stay below the column of buttons.
+      draw_castle(cr, 140, 690, 180, Rgb{60, 64, 90}, palette::BLUE, true);
+      draw_castle(cr, 884, 690, 180, Rgb{84, 58, 58}, palette::RED, false);
+      paint_vertical_gradient(cr, 0, 680, 1024, 88, Rgb{28, 22, 18}, Rgb{12, 10, 8});
+      // Between the web-address line, printed at the top left, and the globe that the menu
+      // turns below it.
+      draw_title(cr, "Kastrun", 512, 136, 100);
     } else {
-      draw_panel(cr, 24, 24, 976, 720, Rgb{26, 22, 30}, Rgb{120, 90, 40}, 20);
+      framed_panel(cr, FRAME, Rgb{26, 22, 30}, Rgb{120, 90, 40}, 20, FRAME_BORDER);
       draw_title(cr, image.caption, 512, 100, 64);
     }
-    if (s == "menu_vyz") {  // the band where the description and the points are printed
-      draw_panel(cr, 20 * SCREEN_SCALE, 290 * 1.6, 600 * SCREEN_SCALE, 125 * 1.6, Rgb{16, 14, 18}, Rgb{90, 70, 34}, 12);
+    if (s == "menu_vyz") {
+      framed_panel(cr, RESEARCH_POINTS, Rgb{16, 14, 18}, Rgb{90, 70, 34}, 8, SMALL_BORDER);
+      framed_panel(cr, RESEARCH_DESCRIPTION, Rgb{16, 14, 18}, Rgb{90, 70, 34}, 10, SMALL_BORDER);
     }
     for (const LayoutRow& r : rows) {
-      if (r.script != s || r.type != "CAPTION") continue;
-      select_face(cr, Face::SerifBold, r.h * SCREEN_SCALE * 0.8);
+      if (r.script != s || r.type == "IMAGE") continue;
+      if (r.type == "CAPTION") select_face(cr, Face::SerifBold, r.h * SCREEN_SCALE * 0.8);
+      if (framed) check_inside_frame(cr, r);
+      if (r.type != "CAPTION") continue;
       check_caption_clear(cr, rows, r);
       cairo_set_source_rgb(cr, 0.93, 0.86, 0.68);
       draw_text(cr, r.caption, r.x * SCREEN_SCALE, (r.y + r.h * 0.85) * 1.6);
@@ -255,7 +314,8 @@ void generate_screens(const Context& context) {
   for (const std::string& s : scripts) context.out.write_text("Menu/" + s + ".men", write_script(rows, s));
   for (const LayoutRow& r : rows) {
     std::vector<std::string> pictures = control_pictures(r);
-    if (r.type == "IMAGE") background(context.out, rows, r);
+    if (r.type == "IMAGE" && r.look == "counters") counter_signs(context.out, r);
+    else if (r.type == "IMAGE") background(context.out, rows, r);
     if (r.type != "BUTTON") continue;
     for (int state = 0; state < 3; ++state) {
       std::string path = data_relative(pictures[state]);

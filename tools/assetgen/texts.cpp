@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "tools/assetgen/font_derivative.h"
 #include "tools/assetgen/parts.h"
 #include "tools/assetgen/text_painter.h"
 
@@ -36,6 +37,25 @@ std::string without_comments(const std::string& text) {
   return out.str();
 }
 
+// The game's font prints a size in points at 92 dpi, lines that many pixels apart: DejaVu Sans
+// Bold with an em of 3100 units in place of 2048 fits every letter of the texts, from the
+// accents over capitals down to the descenders, into one line at each size from 8 to 24.
+constexpr int FONT_UNITS_PER_EM = 3100;
+const char* const FONT_SOURCE = "DejaVuSans-Bold.ttf";
+
+void write_font(const Context& context) {
+  const FontNames names{"Kastrun Sans", "Kastrun Sans Bold", "KastrunSans-Bold",
+                        "Kastrun Sans Bold: DejaVu Sans Bold drawn smaller in its em"};
+  std::string source = read_source(std::string(DEJAVU_DIR) + "/" + FONT_SOURCE);
+  context.out.write_text("Fonts/font1.ttf", enlarge_em(source, FONT_UNITS_PER_EM, names));
+  context.out.write_text("Fonts/font1-LICENSE.txt",
+                         "font1.ttf is Kastrun Sans Bold, a derivative of DejaVu Sans Bold (Debian package\n"
+                         "fonts-dejavu-core): the same glyphs drawn smaller in their em (" +
+                             std::to_string(FONT_UNITS_PER_EM) +
+                             " units per em in\nplace of 2048), renamed as the licence below asks of modified fonts.\n\n" +
+                             read_source("/usr/share/doc/fonts-dejavu-core/copyright"));
+}
+
 // The player's progress is never overwritten once it exists.
 void copy_default(const Context& context, const std::string& name) {
   if (!context.out.exists(name)) context.out.write_text(name, read_source(context.data_dir + "/" + name));
@@ -48,8 +68,7 @@ void generate_texts(const Context& context) {
   context.out.write_text("text.txt", utf8_to_cp1250(briefings));
   copy_default(context, "data1.txt");
   copy_default(context, "data2.txt");
-  context.out.copy_file(std::string(DEJAVU_DIR) + "/DejaVuSansCondensed-Bold.ttf", "Fonts/font1.ttf");
-  context.out.copy_file("/usr/share/doc/fonts-dejavu-core/copyright", "Fonts/font1-LICENSE.txt");
+  write_font(context);
   context.out.path("Log/x");  // makes Data/Log
 }
 

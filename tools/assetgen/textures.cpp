@@ -524,19 +524,20 @@ void panels(const Output& out) {
   save_solid(out, "Gfx/bg_info.bmp", 256, 128, G, [](cairo_t* cr, Canvas&) {
     draw_panel(cr, 1, 1, 254, 126, Rgb{32, 28, 40}, Rgb{140, 110, 50}, 10);
   });
+  // The statistics screen prints its figures at x 20 from y 55 to the bonus line at 180, draws
+  // the graph's frame 8 pixels inside (30, 200, 580, 240) and blinks its prompt at (200, 440)
+  // (640 x 480 units): one panel round the figures, one round the graph and the prompt, with
+  // thin borders that leave the figures' descenders and the graph's frame clear.
   auto stats = [](bool won) {
     return [won](cairo_t* cr, Canvas&) {
       full_screen_space(cr);
-      Rng rng(won ? 40 : 41);
-      Rgb sky_top = won ? Rgb{20, 28, 60} : Rgb{40, 12, 12};
-      paint_vertical_gradient(cr, 0, 0, 1024, 768, sky_top, Rgb{10, 8, 8});
-      draw_castle(cr, 880, 250, 150, Rgb{50, 50, 60}, won ? palette::BLUE : palette::RED, false);
-      // Text area (x 20, y 55-190 of 640 x 480) and graph frame (30, 200, 580, 240).
-      const double sx = 1024.0 / 640, sy = 768.0 / 480;
-      draw_panel(cr, 14 * sx, 50 * sy, 480 * sx, 144 * sy, Rgb{24, 20, 18}, Rgb{90, 70, 34}, 10);
-      draw_panel(cr, 22 * sx, 194 * sy, 596 * sx, 252 * sy, Rgb{18, 16, 16}, Rgb{90, 70, 34}, 10);
+      const double sx = 1024.0 / 640, sy = 768.0 / 480, border = 3 * sx;
+      paint_vertical_gradient(cr, 0, 0, 1024, 768, won ? Rgb{20, 28, 60} : Rgb{40, 12, 12}, Rgb{10, 8, 8});
+      // Above the separator line that the screen draws over the whole width (y 150).
+      draw_castle(cr, 800, 236, 130, Rgb{50, 50, 60}, won ? palette::BLUE : palette::RED, false);
+      draw_panel(cr, 12 * sx, 46 * sy, 400 * sx, 151 * sy, Rgb{24, 20, 18}, Rgb{90, 70, 34}, 10, border);
+      draw_panel(cr, 26 * sx, 199 * sy, 588 * sx, 258 * sy, Rgb{18, 16, 16}, Rgb{90, 70, 34}, 10, border);
       draw_title(cr, won ? "Vítězství!" : "Porážka", 512, 62, 64);
-      (void)rng;
     };
   };
   save_solid(out, "Gfx/Background/TPBvytezstvy.bmp", 1024, 1024, G, stats(true));
