@@ -8,20 +8,15 @@
 // glFinish. Needs an X display (run it under xvfb-run or
 // tests/run-with-display.sh); without one the benchmarks report an error.
 #include <GL/gl.h>
-#include <SDL.h>
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "bench/game_window.h"
 #include "engine/effects/particle_emitter.h"
 #include "game/army.h"
-#include "game/asset_loading.h"
 #include "game/battle_effects.h"
 #include "game/battle_scene.h"
 #include "game/game_globals.h"
@@ -39,8 +34,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
 constexpr int WIDTH = 1024;
 constexpr int HEIGHT = 768;
 constexpr int BUSIEST_LEVEL = 8;
@@ -49,23 +42,6 @@ constexpr int DRAIN_TRAILS = 78;  // 20 particles each
 constexpr int PARTICLES = 2000;
 constexpr double FPS = 60.0;
 constexpr int WARM_UP_FRAMES = 10;
-
-// A working folder whose Data links the generated folder's entries (the logs
-// go to a Log of its own), so the game's relative paths resolve.
-bool enter_data_folder()
-{
-  const char* data = std::getenv("DRAVIK_DATA_DIR");
-  const fs::path source = data ? fs::path(data) : fs::path(DRAVIK_DATA_DIR);
-  if (!fs::is_directory(source)) return false;
-  std::string folder = (fs::temp_directory_path() / "battle_frame_bench_XXXXXX").string();
-  if (!mkdtemp(folder.data())) return false;
-  fs::create_directories(fs::path(folder) / "Data" / "Log");
-  for (const auto& entry : fs::directory_iterator(source))
-    if (entry.path().filename() != "Log")
-      fs::create_symlink(fs::absolute(entry.path()), fs::path(folder) / "Data" / entry.path().filename());
-  fs::current_path(folder);
-  return true;
-}
 
 // The busiest battle of the level.
 void make_busiest_battle()
@@ -141,32 +117,13 @@ class BenchContext {
 
  private:
   BenchContext() {
-    if (!std::getenv("DISPLAY") || SDL_Init(SDL_INIT_VIDEO) != 0) return;
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
-    window = SDL_CreateWindow("battle_frame_bench", 0, 0, WIDTH, HEIGHT, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    if (!window) return;
-    context = SDL_GL_CreateContext(window);
-    if (!context || !enter_data_folder()) return;
-    setenv("DRAVIK_MESSAGE_BOX", "ok", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    screen_width = WIDTH;
-    screen_height = HEIGHT;
-    game_on_init();
-    game_on_init();
-    game_on_resize(WIDTH, HEIGHT);
+    if (!window.load_game()) return;
     make_busiest_battle();
     // The first frames compile the renderer's shaders for each new state.
     for (int i = 0; i < WARM_UP_FRAMES; ++i) draw_battle_frame();
-    ok = load_phase == 3;
+    ok = true;
   }
-  ~BenchContext() {
-    if (context) SDL_GL_DeleteContext(context);
-    if (window) SDL_DestroyWindow(window);
-  }
-  SDL_Window* window = nullptr;
-  SDL_GLContext context = nullptr;
+  bench::GameWindow window{"battle_frame_bench", WIDTH, HEIGHT};
 };
 
 bool ready(benchmark::State& state)
