@@ -48,22 +48,39 @@ FIBITMAP* as_true_colour(FIBITMAP* dib) {
   return converted;
 }
 
+// The image library's view of an open file. It does not check every read, so
+// a picture cut short would load with rows it never read; a read that finds
+// no whole item where one was asked for marks the file as cut short.
+struct ImageFile {
+  std::FILE* file;
+  bool cut_short;
+};
+
 unsigned DLL_CALLCONV read_file(void* buffer, unsigned size, unsigned count, fi_handle handle) {
-  return static_cast<unsigned>(std::fread(buffer, size, count, static_cast<std::FILE*>(handle)));
+  ImageFile* image = static_cast<ImageFile*>(handle);
+  const unsigned read = static_cast<unsigned>(std::fread(buffer, size, count, image->file));
+  if (read == 0 && size > 0 && count > 0) image->cut_short = true;
+  return read;
 }
 unsigned DLL_CALLCONV write_nothing(void*, unsigned, unsigned, fi_handle) { return 0; }
 int DLL_CALLCONV seek_file(fi_handle handle, long offset, int origin) {
-  return std::fseek(static_cast<std::FILE*>(handle), offset, origin);
+  return std::fseek(static_cast<ImageFile*>(handle)->file, offset, origin);
 }
-long DLL_CALLCONV tell_file(fi_handle handle) { return std::ftell(static_cast<std::FILE*>(handle)); }
+long DLL_CALLCONV tell_file(fi_handle handle) { return std::ftell(static_cast<ImageFile*>(handle)->file); }
 
-// The picture of a regular file; null for a missing or unreadable file, or a folder.
+// The picture of a regular file; null for a missing or unreadable file, a
+// folder, or a file that ends before its picture does.
 FIBITMAP* load_image(FREE_IMAGE_FORMAT format, const std::string& path) {
   std::FILE* file = platform::open_regular_file(path, "rb");
   if (!file) return nullptr;
+  ImageFile image{file, false};
   FreeImageIO io{read_file, write_nothing, seek_file, tell_file};
-  FIBITMAP* dib = FreeImage_LoadFromHandle(format, &io, static_cast<fi_handle>(file), 0);
+  FIBITMAP* dib = FreeImage_LoadFromHandle(format, &io, static_cast<fi_handle>(&image), 0);
   std::fclose(file);
+  if (dib && image.cut_short) {
+    FreeImage_Unload(dib);
+    dib = nullptr;
+  }
   return dib;
 }
 

@@ -517,3 +517,32 @@ TEST(TextureStoreFatal, FilesThatCannotBeReadEndTheProgram) {
     }
   }
 }
+
+// The image library loads a picture whose file ends early with the rows it
+// never read; the store refuses it like any other file it cannot read.
+TEST(TextureStoreFatal, PicturesCutShortEndTheProgram) {
+  struct CutCase {
+    const char* file;
+    FREE_IMAGE_FORMAT format;
+    double kept;  // the part of the file left
+  };
+  const CutCase cases[] = {
+      {"half.bmp", FIF_BMP, 0.5},
+      {"last_row_short.bmp", FIF_BMP, 0.99},
+      {"half.jpg", FIF_JPEG, 0.5},
+      {"half.tga", FIF_TARGA, 0.5},
+  };
+  for (const CutCase& c : cases) {
+    SCOPED_TRACE(c.file);
+    TempDir dir;
+    write_image(c.file, 64, 64, [](int x, int y) { return Rgb{static_cast<unsigned char>(x * 4), 90, static_cast<unsigned char>(y * 4)}; }, c.format);
+    const std::string whole = test_support::read_file(c.file);
+    ASSERT_TRUE(test_support::write_file(c.file, whole.substr(0, static_cast<std::size_t>(whole.size() * c.kept))));
+    const auto result = test_support::run_child(test_support::child_program("child_texture_store"), {c.file},
+                                                dir.path(), {{"DRAVIK_MESSAGE_BOX", "ok"}});
+    EXPECT_EQ(1, result.exit_status) << result.output;
+    EXPECT_EQ(std::string::npos, result.output.find("not reached"));
+    EXPECT_NE(std::string::npos, test_support::read_file("cerr.txt").find(std::string("  1 :error konec(1) T :Soubor ") + c.file +
+                                                                          " nenalezen L :Error - nemuze najit soubor\n"));
+  }
+}

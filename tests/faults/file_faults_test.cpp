@@ -1,0 +1,162 @@
+// Every kind of file the game reads, missing or spoilt, under the real program:
+// each run either ends with exactly its report (in "cerr.txt", and in a message
+// box where the reader shows one) or loads on and quits through its own keys;
+// never a crash, a hang or a sanitizer's report.
+#include <signal.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "tests/faults/game_folder.h"
+#include "tests/support/test_support.h"
+
+using faults::Damage;
+using faults::GameRun;
+
+namespace {
+
+const std::string kSeparator = "/**************************************************/";
+
+// What one run must show. A fatal report ends the program by itself; otherwise
+// the game loads on and leaves through ESC on the logos and ESC on the menu.
+struct Outcome {
+  bool fatal = false;
+  std::string report;  // the report line in "cerr.txt", "" for none
+  std::string box;     // the message box as the program prints it, "" for none
+};
+
+Outcome fatal(const std::string& line, const std::string& box = "") { return {true, line, box}; }
+Outcome goes_on(const std::string& line = "", const std::string& box = "") { return {false, line, box}; }
+
+// One file of the game: where it lies, what a missing one (or a folder in its
+// place) gives and what a spoilt one (empty, cut short, random bytes) gives,
+// with its own outcome for a file cut short where that differs; and how long
+// the game runs on after loading before ESC (to reach the screen that uses
+// the file).
+struct FileCase {
+  const char* kind;
+  const char* path;
+  Outcome missing;
+  Outcome spoilt;
+  std::optional<Outcome> cut_short = std::nullopt;
+  int run_on_s = 1;
+};
+
+// A fatal report: its line in "cerr.txt", and the same caption and text in a
+// message box when the reader shows one.
+Outcome fatal_report(int code, const std::string& caption, const std::string& text, bool with_box = true) {
+  const std::string line = "  " + std::to_string(code) + " :error konec(1) T :" + text + " L :" + caption;
+  return fatal(line, with_box ? "[message box] " + caption + ": " + text : "");
+}
+
+Outcome texture_fails(const std::string& path) {
+  return fatal_report(1, "Error - nemuze najit soubor", "Soubor " + path + " nenalezen");
+}
+Outcome progress_file_fails(const std::string& path) {
+  return fatal_report(0, "Spatne nacteni souboru", path, false);
+}
+Outcome model_fails(const std::string& path) {
+  return fatal_report(0, "Model error(BIN) " + path + " ", "begin");  // the binary reader's status
+}
+Outcome font_fails(const std::string& path) {
+  return fatal_report(6, path, "FT_New_Face failed (there is probably a problem with your font file)");
+}
+const Outcome kNoVideo = goes_on("", "[message box] Error: Failed To Open The AVI Stream");
+
+const FileCase kFiles[] = {
+    {"texture", "Data/Gfx/kapka.bmp", texture_fails("Data/Gfx/kapka.bmp"), texture_fails("Data/Gfx/kapka.bmp")},
+    {"loading_picture", "Data/Gfx/load.bmp", texture_fails("Data/Gfx/load.bmp"), texture_fails("Data/Gfx/load.bmp")},
+    {"sprite_sheet", "Data/Gfx/Postavy/ZCarodej_utok.BMP", texture_fails("Data/Gfx/Postavy/ZCarodej_utok.BMP"),
+     texture_fails("Data/Gfx/Postavy/ZCarodej_utok.BMP")},
+    // Lines that match nothing are ignored: a spoilt script leaves its screen short of controls.
+    {"screen_script", "Data/Menu/menu_nast.men",
+     fatal_report(0, "Error loading Menu", "Data/Menu/menu_nast.men"), goes_on()},
+    {"model", "Data/Models/bonus2.qfo", model_fails("Data/Models/bonus2.qfo"), model_fails("Data/Models/bonus2.qfo")},
+    {"sound_effect", "Data/sound/zvuky/stisknutiTlacitka.WAV", goes_on(), goes_on()},
+    // The intro's music, played while the intro runs after the logos.
+    {"music", "Data/sound/hudba/introXX.mp3", goes_on(), goes_on(), std::nullopt, 10},
+    {"font", "Data/Fonts/font1.ttf", font_fails("Data/Fonts/font1.ttf"), font_fails("Data/Fonts/font1.ttf")},
+    // A video cut short still opens and plays the frames it has.
+    {"video", "Data/Avi/intro.avi", kNoVideo, kNoVideo, goes_on(), 10},
+    // Damaged progress and texts keep what cannot be read.
+    {"mission_texts", "Data/text.txt", progress_file_fails("Data/text.txt"), goes_on()},
+    {"level_unlocks", "Data/data1.txt", progress_file_fails("Data/data1.txt"), goes_on()},
+    {"research_state", "Data/data2.txt", progress_file_fails("Data/data2.txt"), goes_on()},
+    // Malformed settings lines never fail the load: the defaults stay.
+    {"engine_settings", "eng_config.cfi",
+     fatal_report(0, "Nemuzu nacist configuracni soubor", "Chyba v programu"), goes_on()},
+    {"game_settings", "gam_config.cfi",
+     fatal_report(0, "Configuracni soubor", "Nebyl nalezen conf. soubor gam_config.cfi"), goes_on()},
+};
+
+// Test names and failure messages show the kind of file only.
+void PrintTo(const FileCase& file, std::ostream* os) { *os << file.kind; }
+
+const Damage kDamages[] = {Damage::kMissing, Damage::kFolder, Damage::kEmpty, Damage::kTruncated,
+                           Damage::kRandomBytes};
+
+// The error file of a run: its reports between the opening and the closing lines.
+std::string expected_error_file(const Outcome& outcome) {
+  std::string file = kSeparator + "\nSTART\n";
+  if (!outcome.report.empty()) file += outcome.report + "\n";
+  return file + "END\n" + kSeparator + "\n";
+}
+
+// The message-box lines a run printed.
+std::vector<std::string> boxes_in(const std::string& output) {
+  std::vector<std::string> boxes;
+  for (std::size_t at = output.find("[message box] "); at != std::string::npos;
+       at = output.find("[message box] ", at + 1))
+    boxes.push_back(output.substr(at, output.find('\n', at) - at));
+  return boxes;
+}
+
+class FileFaults : public ::testing::TestWithParam<FileCase> {};
+
+TEST_P(FileFaults, EachDamageGivesItsReportOrTheGameGoesOn) {
+  if (!test_support::display_available()) GTEST_SKIP() << "no X display";
+  const FileCase& file = GetParam();
+  test_support::TempDir dir(false);
+  const int timeout_s = 240;  // the sanitizer build loads slowly; a run normally takes seconds
+  // Every damage runs at once, each in its own copy of the game.
+  std::vector<std::unique_ptr<GameRun>> runs;
+  unsigned seed = 1;
+  for (Damage damage : kDamages) {
+    const std::string folder = dir.file(faults::damage_name(damage));
+    faults::make_game_folder(folder, file.path);
+    faults::damage_file(folder + "/" + file.path, damage, seed++);
+    runs.push_back(std::make_unique<GameRun>(
+        folder, std::map<std::string, std::string>{{"DRAVIK_MESSAGE_BOX", "ok"}, {"SDL_AUDIODRIVER", "dummy"}, {"LP_NUM_THREADS", "1"}}));
+  }
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    GameRun& run = *runs[i];
+    const Damage damage = kDamages[i];
+    SCOPED_TRACE(std::string(file.kind) + " " + faults::damage_name(damage));
+    const bool is_missing = damage == Damage::kMissing || damage == Damage::kFolder;
+    const Outcome& outcome = is_missing                                          ? file.missing
+                             : damage == Damage::kTruncated && file.cut_short ? *file.cut_short
+                                                                              : file.spoilt;
+    if (outcome.fatal)
+      EXPECT_TRUE(run.wait_for_end(timeout_s)) << "no end after the report";
+    else
+      EXPECT_TRUE(faults::quit_after_loading(run, file.run_on_s, timeout_s)) << "did not load and quit";
+    run.wait_for_end(10);
+    const std::string output = run.output();
+    EXPECT_EQ("", faults::sanitizer_report(output));
+    EXPECT_EQ(0, run.signal) << output;
+    EXPECT_EQ(outcome.fatal ? 1 : 0, run.exit_status) << output;
+    EXPECT_EQ(expected_error_file(outcome), test_support::read_file(run.folder() + "/cerr.txt")) << output;
+    const std::vector<std::string> boxes = boxes_in(output);
+    EXPECT_EQ(outcome.box.empty() ? std::vector<std::string>{} : std::vector<std::string>{outcome.box}, boxes);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryFileKind, FileFaults, ::testing::ValuesIn(kFiles),
+                         [](const ::testing::TestParamInfo<FileCase>& info) { return std::string(info.param.kind); });
+
+}  // namespace

@@ -1,0 +1,248 @@
+#include "tests/faults/game_folder.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+#include <vector>
+
+#include "engine/core/random.h"
+#include "tests/support/test_support.h"
+
+namespace fs = std::filesystem;
+
+namespace faults {
+
+namespace {
+
+// Links every entry of the source folder into the target folder, except the
+// one on the way to own (a path below target), which is built the same way
+// one level down, or copied when it is own itself.
+void mirror(const fs::path& source, const fs::path& target, const fs::path& own) {
+  fs::create_directories(target);
+  for (const auto& entry : fs::directory_iterator(source)) {
+    const fs::path name = entry.path().filename();
+    const fs::path to = target / name;
+    if (name == "Log" && target.filename() == "Data") continue;
+    const fs::path rel = own.lexically_relative(to);
+    const bool on_the_way = !own.empty() && !rel.empty() && *rel.begin() != "..";
+    if (to == own) {
+      fs::copy_file(entry.path(), to);
+    } else if (on_the_way && entry.is_directory()) {
+      mirror(entry.path(), to, own);
+    } else if (entry.is_directory()) {
+      fs::create_directory_symlink(entry.path(), to);
+    } else {
+      fs::create_symlink(entry.path(), to);
+    }
+  }
+}
+
+}  // namespace
+
+const char* damage_name(Damage damage) {
+  switch (damage) {
+    case Damage::kMissing: return "missing";
+    case Damage::kEmpty: return "empty";
+    case Damage::kTruncated: return "truncated";
+    case Damage::kRandomBytes: return "random_bytes";
+    case Damage::kFolder: return "folder";
+  }
+  return "";
+}
+
+void make_game_folder(const std::string& folder, const std::string& own_path) {
+  const fs::path dist(DRAVIK_DIST_DIR);
+  const fs::path dir(folder);
+  fs::create_directories(dir);
+  std::error_code linked;
+  fs::create_hard_link(dist / "Dravik1", dir / "Dravik1", linked);
+  if (linked) fs::copy_file(dist / "Dravik1", dir / "Dravik1");
+  for (const char* settings : {"eng_config.cfi", "gam_config.cfi"}) fs::copy_file(dist / settings, dir / settings);
+  const fs::path own = own_path.empty() ? fs::path() : dir / own_path;
+  // Small files the game rewrites are its own copies, never links into the generated Data.
+  mirror(DRAVIK_DATA_DIR, dir / "Data", own);
+  for (const char* progress : {"data1.txt", "data2.txt"}) {
+    const fs::path file = dir / "Data" / progress;
+    if (fs::is_symlink(file)) {
+      fs::remove(file);
+      fs::copy_file(fs::path(DRAVIK_DATA_DIR) / progress, file);
+    }
+  }
+  fs::create_directories(dir / "Data" / "Log");
+}
+
+void damage_file(const std::string& path, Damage damage, unsigned seed) {
+  const std::string bytes = test_support::read_file(path);
+  switch (damage) {
+    case Damage::kMissing: fs::remove(path); break;
+    case Damage::kEmpty: test_support::write_file(path, ""); break;
+    case Damage::kTruncated: test_support::write_file(path, bytes.substr(0, bytes.size() / 2)); break;
+    case Damage::kRandomBytes: {
+      seed_random(seed);
+      std::string noise(bytes.size(), '\0');
+      for (char& c : noise) c = static_cast<char>(random_int(256));
+      test_support::write_file(path, noise);
+      break;
+    }
+    case Damage::kFolder:
+      fs::remove(path);
+      fs::create_directory(path);
+      break;
+  }
+}
+
+GameRun::GameRun(const std::string& folder, const std::map<std::string, std::string>& env, bool as_nobody)
+    : dir(folder) {
+  if (!start_display()) return;
+  const std::string program = dir + "/Dravik1";
+  const std::string output_path = dir + "/output.txt";
+  pid = fork();
+  if (pid == 0) {
+    const int out = open(output_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (out < 0 || dup2(out, 1) < 0 || dup2(out, 2) < 0 || chdir(dir.c_str()) != 0) _exit(127);
+    for (const auto& [key, value] : env) setenv(key.c_str(), value.c_str(), 1);
+    setenv("DISPLAY", display.c_str(), 1);
+    if (as_nobody)
+      execl("/usr/bin/setpriv", "setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", program.c_str(),
+            static_cast<char*>(nullptr));
+    else
+      execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+}
+
+GameRun::~GameRun() {
+  if (!ended()) {
+    send(SIGKILL);
+    wait_for_end(10);
+  }
+  if (xvfb_pid > 0) {
+    kill(xvfb_pid, SIGTERM);
+    int status = 0;
+    waitpid(xvfb_pid, &status, 0);
+  }
+}
+
+bool GameRun::start_display() {
+  int fds[2];
+  if (pipe(fds) != 0) return false;
+  xvfb_pid = fork();
+  if (xvfb_pid == 0) {
+    close(fds[0]);
+    const int quiet = open("/dev/null", O_WRONLY);
+    dup2(quiet, 1);
+    dup2(quiet, 2);
+    const std::string fd = std::to_string(fds[1]);
+    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset",
+           static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(fds[1]);
+  std::string number;
+  char c = 0;
+  while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+  close(fds[0]);
+  if (number.empty()) return false;
+  display = ":" + number;
+  return true;
+}
+
+std::string GameRun::xdotool(const std::string& args) const {
+  return test_support::command_output("DISPLAY=" + display + " xdotool " + args + " 2>/dev/null");
+}
+
+bool GameRun::ended() {
+  if (pid <= 0) return true;
+  int status = 0;
+  if (waitpid(pid, &status, WNOHANG) != pid) return false;
+  if (WIFEXITED(status)) exit_status = WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) signal = WTERMSIG(status);
+  pid = -1;
+  return true;
+}
+
+bool GameRun::wait_for_end(int timeout_s) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeout_s);
+  while (!ended()) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      timed_out = true;
+      send(SIGKILL);
+      while (!ended()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      return false;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
+}
+
+void GameRun::send(int signal_number) {
+  if (pid > 0) kill(pid, signal_number);
+}
+
+std::string GameRun::window() {
+  if (pid <= 0) return "";
+  const std::string found = xdotool("search --onlyvisible --pid " + std::to_string(pid));
+  return found.substr(0, found.find('\n'));
+}
+
+void GameRun::press_key(const std::string& key) {
+  const std::string id = window();
+  // Held for a while: the game reads its keys once a frame, and a press and
+  // release between two frames would go unseen.
+  if (!id.empty()) xdotool("keydown --window " + id + " " + key + " sleep 0.4 keyup --window " + id + " " + key);
+}
+
+void GameRun::click_virtual(int x, int y, int width, int height) {
+  const std::string id = window();
+  if (id.empty()) return;
+  const std::string at = std::to_string(x * width / 640) + " " + std::to_string(y * height / 480);
+  xdotool("mousemove --sync --window " + id + " " + at + " sleep 0.3 click 1");
+}
+
+std::string GameRun::output() const { return test_support::read_file(dir + "/output.txt"); }
+
+bool loading_finished(const std::string& folder) {
+  const std::string log = test_support::read_file(folder + "/Data/Log/GfxLog0.txt");
+  const auto last = log.find("Data/Models/Textury/truhla_vyzkum.bmp");
+  return last != std::string::npos && log.find("Image loading", last) != std::string::npos;
+}
+
+bool wait_for_loading(GameRun& run, int timeout_s) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeout_s);
+  while (!loading_finished(run.folder())) {
+    if (run.ended() || std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+  return !run.ended();
+}
+
+bool escape_until_end(GameRun& run, int timeout_s) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeout_s);
+  while (!run.ended() && std::chrono::steady_clock::now() < deadline) {
+    run.press_key("Escape");
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+  }
+  return run.ended();
+}
+
+bool quit_after_loading(GameRun& run, int run_on_s, int timeout_s) {
+  if (!wait_for_loading(run, timeout_s)) return false;
+  std::this_thread::sleep_for(std::chrono::seconds(run_on_s - 1));
+  return !run.ended() && escape_until_end(run, timeout_s);
+}
+
+std::string sanitizer_report(const std::string& output) {
+  for (const char* mark : {"ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:", "SUMMARY: "}) {
+    const auto at = output.find(mark);
+    if (at != std::string::npos) return output.substr(at > 200 ? at - 200 : 0, 3000);
+  }
+  return "";
+}
+
+}  // namespace faults

@@ -1,0 +1,91 @@
+// A private copy of the built game for fault tests: the program and its two
+// settings files beside a Data folder made of links to the generated one, and
+// runs of that copy whose end the test waits for or brings about.
+#pragma once
+
+#include <sys/types.h>
+
+#include <map>
+#include <string>
+
+namespace faults {
+
+// How a file is spoilt before the game runs.
+enum class Damage { kMissing, kEmpty, kTruncated, kRandomBytes, kFolder };
+
+const char* damage_name(Damage damage);
+
+// Fills the folder with the game: the program (a hard link, or a copy), both
+// settings files, and Data with its sub-folders linked to the generated Data.
+// The file at own_path (relative to the folder, empty for none) is a copy of
+// its own, and every folder above it a real folder linking its other entries,
+// so that it can be spoilt without touching the generated Data.
+void make_game_folder(const std::string& folder, const std::string& own_path = "");
+
+// Spoils the file: removed, emptied, cut to half its length, overwritten
+// with as many bytes from the seeded generator, or replaced by a folder.
+void damage_file(const std::string& path, Damage damage, unsigned seed);
+
+// The game program started in its folder, stdout and stderr in "output.txt",
+// on a virtual X server of its own: the game draws only while its window has
+// the focus, so runs side by side each need their own display.
+class GameRun {
+ public:
+  // With as_nobody (for a run by root), the program runs as the user nobody
+  // so that file permissions hold for it.
+  GameRun(const std::string& folder, const std::map<std::string, std::string>& env, bool as_nobody = false);
+  ~GameRun();
+  GameRun(const GameRun&) = delete;
+  GameRun& operator=(const GameRun&) = delete;
+
+  // True once the program has ended (after which exit_status or signal hold).
+  bool ended();
+  // Waits for the end at most the given seconds; kills the program after that.
+  bool wait_for_end(int timeout_s);
+  // Sends a signal to the program.
+  void send(int signal_number);
+  // The program's X window, or "" when it shows none yet.
+  std::string window();
+  // Presses a key in the program's window (xdotool key names) and holds it
+  // for a few frames.
+  void press_key(const std::string& key);
+  // A left click at a point of the window given on the 640 x 480 virtual
+  // screen, for a window of the given size.
+  void click_virtual(int x, int y, int width, int height);
+
+  int exit_status = -1;  // -1 unless it exited normally
+  int signal = 0;
+  bool timed_out = false;
+  std::string output() const;
+  const std::string& folder() const { return dir; }
+
+ private:
+  bool start_display();
+  std::string xdotool(const std::string& args) const;
+
+  std::string dir;
+  std::string display;  // ":n"
+  pid_t pid = -1;
+  pid_t xvfb_pid = -1;
+};
+
+// Whether the asset loading has come to its end: the last textures it loads
+// (those of the bonus models) are in the texture log.
+bool loading_finished(const std::string& folder);
+
+// Waits for the loading to end, lets the game run on for the given seconds,
+// then presses ESC until it ends (logos or intro, then the menu). False when
+// the program ended or hung before that, or did not end.
+bool quit_after_loading(GameRun& run, int run_on_s, int timeout_s);
+
+// Presses ESC once a second until the program ends (each screen goes back
+// one step; the main menu quits). False when it has not ended in time.
+bool escape_until_end(GameRun& run, int timeout_s);
+
+// Waits until the loading has ended and the first screens ran for a moment.
+bool wait_for_loading(GameRun& run, int timeout_s);
+
+// Texts of the sanitizers' reports in a program's output, "" when there are none.
+std::string sanitizer_report(const std::string& output);
+
+}  // namespace faults
