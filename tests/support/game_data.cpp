@@ -20,6 +20,15 @@ void link_data_folder()
   }
 }
 
+std::string install_game_program()
+{
+  const fs::path program = fs::current_path() / "Dravik1";
+  fs::copy_file(fs::path(DRAVIK_DIST_DIR) / "Dravik1", program, fs::copy_options::overwrite_existing);
+  fs::permissions(program, fs::perms::owner_all, fs::perm_options::add);
+  link_data_folder();
+  return program.string();
+}
+
 }  // namespace test_support
 
 namespace test_support {

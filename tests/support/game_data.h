@@ -13,6 +13,11 @@ namespace test_support {
 // folder's own.
 void link_data_folder();
 
+// Copies the built game program into the working folder and fills its Data
+// there (the program changes into its own folder at start, so it must not be
+// a link); answers the copy's path. The settings files are the caller's.
+std::string install_game_program();
+
 // A fresh working folder (a TempDir) whose Data is filled by link_data_folder.
 class GameDataDir : public TempDir {
  public:
