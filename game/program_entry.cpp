@@ -86,6 +86,7 @@ int win_main()
 void game_on_frame()
 {
   render_frame();
+  save_pending_screenshots();
   int x = 0;
   int y = 0;
   cursor_position(&x, &y);

@@ -23,7 +23,8 @@ int win_main();
 void apply_game_settings();
 // The anisotropy the game asks of a driver that offers at most driver_max.
 float game_anisotropy(float driver_max);
-// The draw callback: the frame, then the hover processing at the cursor.
+// The draw callback: the frame, the screenshots asked for, then the hover
+// processing at the cursor.
 void game_on_frame();
 // The mouse callback.
 void game_on_mouse_button(int kind, int x, int y);
