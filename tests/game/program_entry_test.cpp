@@ -210,7 +210,7 @@ class GameProgram : public ::testing::Test {
   void SetUp() override
   {
     if (!test_support::display_available()) GTEST_SKIP() << "no display";
-    program = test_support::install_game_program();
+    program = test_support::install_game_program(dir.path());
   }
   test_support::ChildResult run() { return test_support::run_child(program, {}, dir.path(), {{"DRAVIK_MESSAGE_BOX", "ok"}}); }
   // A log of the program's folder: opened with its banner and closed with "end.".
