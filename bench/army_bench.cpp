@@ -1,6 +1,8 @@
 // The armies' work in a battle with 50, 200 and 800 units a side: one frame
 // (contacts and update of both armies, in the battle scene's order), the
-// contact pass alone, and one game tick's damage pass. The units stand spread
+// contact pass alone, one game tick's damage pass, and one whole game tick
+// (game_on_timer during an unpaused battle of level 8: income, HUD buttons,
+// damage, timers, the opponent, the random rolls, the graph sampling). The units stand spread
 // over the battlefield: ranged units patrol their own halves, the melee lines
 // overlap in the middle, so a part of them is in contact. Every iteration
 // starts again from the same armies (the restore is not timed). Beside them
@@ -9,12 +11,22 @@
 // the timer around the restore, which every benchmark but the worst case pays).
 #include <benchmark/benchmark.h>
 
+#include <string>
 #include <vector>
 
 #include "game/army.h"
 #include "game/battle_effects.h"
+#include "game/game_globals.h"
+#include "game/game_tick.h"
+#include "game/hud.h"
+#include "game/message_log.h"
 #include "game/missiles.h"
+#include "game/mission_setup.h"
+#include "game/opponent.h"
+#include "game/random_events.h"
+#include "game/screen_state.h"
 #include "game/side_state.h"
+#include "tests/support/game_data.h"
 
 namespace {
 
@@ -63,9 +75,10 @@ void set_up_sides()
 // Both armies with count units a side after one contact pass, kept to be
 // restored before every iteration.
 struct Battle {
-  explicit Battle(int count)
+  explicit Battle(int count, void (*stock)() = nullptr)
   {
     set_up_sides();
+    if (stock) stock();
     fill(player_army, count);
     fill(enemy_army, count);
     player_army.resolve_contacts(2.0f, &enemy_side, &enemy_army);
@@ -175,11 +188,77 @@ void BM_BareUnitPass(benchmark::State& state)
   });
 }
 
+// Stocks of a battle in full swing, for the tick: the opponent can buy and
+// cast, the player's HUD buttons have prices to compare.
+void stock_sides()
+{
+  for (SideState* s : {&player_side, &enemy_side}) {
+    s->castle_hp = 40000;
+    s->castle_hp_max = 50000;
+    s->castle_regen = 1;
+    s->gold_mines = 9;
+    s->quarries = 5;
+    s->science_centres = 2;
+    s->gold = 5000;
+    s->stone = 2000;
+    s->mana = 600;
+  }
+}
+
+// The HUD screen of the game (prices and enabled states of its buttons are
+// part of the tick), laid out without pictures.
+bool load_hud()
+{
+  static test_support::NoTextures no_textures;
+  hud_screen.clear();
+  hud_screen.set_screen_size(1024.0f, 768.0f);
+  if (!hud_screen.load(std::string(DRAVIK_DATA_DIR) + "/Menu/menu_hra.men", &no_textures, 0x1100)) return false;
+  configure_buy_panel(hud_screen, current_level);
+  return true;
+}
+
+// One game tick during an unpaused battle of level 8; with drawn = false the
+// tick finds no frame drawn and returns at once (the bare baseline, which
+// pays the same untimed restore).
+void run_game_tick(benchmark::State& state, bool drawn)
+{
+  current_level = 8;
+  screen_state = SCREEN_BATTLE;
+  game_paused = false;
+  opponent_ai.side = &enemy_side;
+  event_banner.enabled = true;
+  if (!load_hud()) {
+    state.SkipWithError("no Data/Menu/menu_hra.men");
+    return;
+  }
+  Battle battle(static_cast<int>(state.range(0)), stock_sides);
+  for (auto _ : state) {
+    state.PauseTiming();
+    battle.restore();
+    fireballs.clear();
+    spell_effects.clear();
+    message_log.clear();
+    info_boxes.boxes.clear();
+    frame_drawn = drawn ? 1 : 0;
+    frames_since_tick = 5;
+    state.ResumeTiming();
+    game_on_timer();
+    benchmark::ClobberMemory();
+  }
+  state.counters["in_contact"] = battle.in_contact();
+  state.SetComplexityN(state.range(0));
+}
+
+void BM_GameTick(benchmark::State& state) { run_game_tick(state, true); }
+void BM_GameTickNoFrameDrawn(benchmark::State& state) { run_game_tick(state, false); }
+
 BENCHMARK(BM_ArmyFrame)->Arg(50)->Arg(200)->Arg(800)->Unit(benchmark::kMicrosecond)->Complexity();
 BENCHMARK(BM_ContactsOnly)->Arg(50)->Arg(200)->Arg(800)->Unit(benchmark::kMicrosecond)->Complexity();
 BENCHMARK(BM_TickDamage)->Arg(50)->Arg(200)->Arg(800)->Unit(benchmark::kMicrosecond)->Complexity();
 BENCHMARK(BM_ContactsAllTouchTheLast)->Arg(50)->Arg(200)->Arg(800)->Unit(benchmark::kMicrosecond)->Complexity();
 BENCHMARK(BM_BareUnitPass)->Arg(50)->Arg(200)->Arg(800)->Unit(benchmark::kMicrosecond)->Complexity();
+BENCHMARK(BM_GameTick)->Arg(50)->Arg(200)->Arg(800)->Unit(benchmark::kMicrosecond)->Complexity();
+BENCHMARK(BM_GameTickNoFrameDrawn)->Arg(200)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -192,12 +192,35 @@ void BM_ClearedFrame(benchmark::State& state)
   set_frame_rate(state);
 }
 
+int living(const ParticleEmitter& emitter)
+{
+  int n = 0;
+  for (const Particle& p : emitter.particles) n += p.alive ? 1 : 0;
+  return n;
+}
+
+// The living particles of the frame's emitters (all but the opponent's
+// caustic smoke, which the battle keeps to itself).
+int living_particles()
+{
+  int n = living(left_castle_smoke.emitter) + living(impact_dust);
+  for (const ParticleEmitter& e : spell_effects.emitters) n += living(e);
+  for (const Fireball& f : fireballs.fireballs) n += living(f.emitter);
+  for (const CastleFire* c : {&player_castle_fire, &enemy_castle_fire}) {
+    if (c->smoke) n += living(*c->smoke);
+    if (c->fire) n += living(*c->fire);
+  }
+  return n;
+}
+
 // The whole frame as the battle screen draws it.
 void BM_BattleFrame(benchmark::State& state)
 {
   if (!ready(state)) return;
   for (auto _ : state) draw_battle_frame();
   set_frame_rate(state);
+  state.counters["particles"] = living_particles();
+  state.counters["units"] = static_cast<double>(player_army.units.size() + enemy_army.units.size());
 }
 
 // The same frame stage by stage: milliseconds per frame of each.

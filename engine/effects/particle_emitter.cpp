@@ -1,6 +1,7 @@
 #include "engine/effects/particle_emitter.h"
 
 #include <cmath>
+#include <vector>
 
 #include "engine/core/random.h"
 
@@ -31,6 +32,36 @@ class SuspendCapability {
   GLenum cap;
   bool was_on;
 };
+
+// One corner of a particle quad as the vertex arrays take it.
+struct ParticleVertex {
+  GLfloat s, t;
+  GLfloat r, g, b, a;
+  GLfloat x, y, z;
+};
+
+// The corners of one emitter's frame, reused by every draw (one thread draws).
+std::vector<ParticleVertex>& corner_buffer() {
+  static std::vector<ParticleVertex> corners;
+  return corners;
+}
+
+// The four corners of a particle's quad: colour from the end to the start
+// colour by the life left, alpha the life left.
+void add_corners(const ParticleEmitter& emitter, const Particle& particle, std::vector<ParticleVertex>& corners) {
+  const float t = particle.life / particle.initial_life;
+  const GLfloat r = mix(emitter.end_colour.r, emitter.start_colour.r, t);
+  const GLfloat g = mix(emitter.end_colour.g, emitter.start_colour.g, t);
+  const GLfloat b = mix(emitter.end_colour.b, emitter.start_colour.b, t);
+  const GLfloat a = particle.life;
+  const Vector3 p = emitter.position + particle.position;
+  const float right = p.x + particle.width;
+  const float top = p.y + particle.height;
+  corners.push_back({0.0f, 1.0f, r, g, b, a, p.x, p.y, p.z});
+  corners.push_back({1.0f, 1.0f, r, g, b, a, right, p.y, p.z});
+  corners.push_back({1.0f, 0.0f, r, g, b, a, right, top, p.z});
+  corners.push_back({0.0f, 0.0f, r, g, b, a, p.x, top, p.z});
+}
 
 }  // namespace
 
@@ -112,30 +143,38 @@ void ParticleEmitter::draw(float, float) {
   {
     const SuspendCapability fog(GL_FOG);
     const SuspendCapability lighting(GL_LIGHTING);
-    for (const Particle& particle : particles)
-      if (particle.alive) draw_particle(particle);
+    draw_particles();
   }
   glDisable(GL_BLEND);
   glDisable(GL_ALPHA_TEST);
 }
 
-void ParticleEmitter::draw_particle(const Particle& particle) {
-  const float t = particle.life / particle.initial_life;
-  glColor4f(mix(end_colour.r, start_colour.r, t), mix(end_colour.g, start_colour.g, t),
-            mix(end_colour.b, start_colour.b, t), particle.life);
-  glPushMatrix();
-  const Vector3 p = position + particle.position;
-  glBegin(GL_QUADS);
-  glTexCoord2f(0.0f, 1.0f);
-  glVertex3f(p.x, p.y, p.z);
-  glTexCoord2f(1.0f, 1.0f);
-  glVertex3f(p.x + particle.width, p.y, p.z);
-  glTexCoord2f(1.0f, 0.0f);
-  glVertex3f(p.x + particle.width, p.y + particle.height, p.z);
-  glTexCoord2f(0.0f, 0.0f);
-  glVertex3f(p.x, p.y + particle.height, p.z);
-  glEnd();
-  glPopMatrix();
+// Every living particle as one quad, in list order, all in one draw call:
+// the same quads as one glBegin/glEnd each, without a draw per particle.
+void ParticleEmitter::draw_particles() {
+  std::vector<ParticleVertex>& corners = corner_buffer();
+  corners.clear();
+  for (const Particle& particle : particles)
+    if (particle.alive) add_corners(*this, particle, corners);
+  if (corners.empty()) return;
+  glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+  glDisableClientState(GL_NORMAL_ARRAY);
+  glDisableClientState(GL_INDEX_ARRAY);
+  glDisableClientState(GL_EDGE_FLAG_ARRAY);
+  glEnableClientState(GL_VERTEX_ARRAY);
+  glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+  glEnableClientState(GL_COLOR_ARRAY);
+  const GLsizei stride = sizeof(ParticleVertex);
+  glTexCoordPointer(2, GL_FLOAT, stride, &corners[0].s);
+  glColorPointer(4, GL_FLOAT, stride, &corners[0].r);
+  glVertexPointer(3, GL_FLOAT, stride, &corners[0].x);
+  glDrawArrays(GL_QUADS, 0, static_cast<GLsizei>(corners.size()));
+  glPopClientAttrib();
+  // The current colour and texture coordinate end as the last corner's, as
+  // they would after drawing the quads one by one.
+  const ParticleVertex& last = corners.back();
+  glColor4f(last.r, last.g, last.b, last.a);
+  glTexCoord2f(last.s, last.t);
 }
 
 void ParticleEmitter::clear() { particles.clear(); }

@@ -57,7 +57,7 @@ class ParticleEmitter {
  private:
   void respawn(Particle& particle);
   void update_particle(Particle& particle, float fps);
-  void draw_particle(const Particle& particle);
+  void draw_particles();
   float respawn_step();
   void set_direction(Particle& particle);
 };

@@ -219,6 +219,40 @@ TEST_F(EffectsGl, DeadParticlesAreNotDrawn) {
   EXPECT_TRUE(near(particle_centre(), {0, 0, 0})) << show(particle_centre());
 }
 
+// Particles are drawn in list order, each with its own colour and place:
+// without blending the later one covers the earlier where they overlap, a
+// dead one between them leaves no trace. The caller's vertex arrays (here a
+// normal array without data) neither disturb the draw nor lose their state.
+TEST_F(EffectsGl, ParticlesDrawInListOrderAndKeepTheCallersArrays) {
+  ParticleEmitter emitter = one_particle(0, make_color3(1, 0, 0), make_color3(1, 0, 0));
+  emitter.blend = false;
+  emitter.emit(2);
+  emitter.particles[1].alive = false;                        // would be white: end colour at life 0
+  emitter.particles[1].life = 0.0f;
+  emitter.particles[2].position = Vector3(1.0f, 0.25f, 0.0f);  // half a quad to the right: x 80..120
+  emitter.particles[2].life = 0.5f;                          // half way: the colour of the mix below
+  emitter.start_colour = make_color3(0, 1, 0);
+  emitter.end_colour = make_color3(0, 0, 1);
+  glEnableClientState(GL_NORMAL_ARRAY);
+  glNormalPointer(GL_FLOAT, 0, nullptr);
+  emitter.draw(0.0f, 0.0f);
+  EXPECT_TRUE(glIsEnabled(GL_NORMAL_ARRAY));
+  EXPECT_FALSE(glIsEnabled(GL_VERTEX_ARRAY));
+  EXPECT_FALSE(glIsEnabled(GL_COLOR_ARRAY));
+  glDisableClientState(GL_NORMAL_ARRAY);
+  const Rgb first{0, 255, 0};      // life 1 of 1: the start colour (now green)
+  const Rgb second{0, 128, 128};   // life 0.5: half green, half blue
+  EXPECT_TRUE(near(pixel(70, 50), first)) << show(pixel(70, 50));
+  EXPECT_TRUE(near(pixel(90, 50), second)) << show(pixel(90, 50));   // the later one on top
+  EXPECT_TRUE(near(pixel(110, 50), second)) << show(pixel(110, 50));
+  EXPECT_TRUE(near(pixel(124, 50), {0, 0, 0})) << show(pixel(124, 50));
+  GLfloat colour[4] = {};
+  glGetFloatv(GL_CURRENT_COLOR, colour);  // the last drawn particle's
+  EXPECT_NEAR(colour[1], 0.5f, 1e-6f);
+  EXPECT_NEAR(colour[2], 0.5f, 1e-6f);
+  EXPECT_NEAR(colour[3], 0.5f, 1e-6f);
+}
+
 // Seen from above (screen x = world x, screen up = world -z), a ripple at
 // (2, 0.1, -1.5) of size 1 covers pixels x 60..100 and y 40..80 from the top.
 TEST_F(EffectsGl, RippleLiesOnTheGroundBlueAndAdditive) {
