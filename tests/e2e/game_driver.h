@@ -50,7 +50,7 @@ class Layout {
 
 class GameProgram {
  public:
-  // Installs `program` (the built game by default) as Dravik1 of the folder.
+  // Installs `program` as Dravik1 of the folder.
   GameProgram(const std::string& folder, const std::string& program);
   ~GameProgram();
 

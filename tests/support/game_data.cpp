@@ -21,6 +21,11 @@ void link_data_folder(const std::string& folder)
   }
 }
 
+std::string install_game_program(const std::string& folder)
+{
+  return install_game_program(folder, std::string(DRAVIK_DIST_DIR) + "/Dravik1");
+}
+
 std::string install_game_program(const std::string& folder, const std::string& source)
 {
   fs::create_directories(folder);

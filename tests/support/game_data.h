@@ -17,8 +17,8 @@ void link_data_folder(const std::string& folder = ".");
 // Dravik1 and fills its Data there (the program changes into its own folder
 // at start, so it must not be a link); answers the copy's path. The settings
 // files are the caller's.
-std::string install_game_program(const std::string& folder,
-                                 const std::string& program = std::string(DRAVIK_DIST_DIR) + "/Dravik1");
+std::string install_game_program(const std::string& folder, const std::string& program);
+std::string install_game_program(const std::string& folder);
 
 // A fresh working folder (a TempDir) whose Data is filled by link_data_folder.
 class GameDataDir : public TempDir {
