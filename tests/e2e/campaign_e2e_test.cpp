@@ -5,6 +5,7 @@
 // last level's victory plays the outro.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 
@@ -53,7 +54,9 @@ class Campaign : public GameTest {
   void buy_soldiers_until_decided()
   {
     const Layout hud(script("menu_hra.men"));
-    for (int bought = 0; bought < 6 && game->battle_result() == RESULT_RUNNING; ++bought) {
+    // The last level's opponent beats a few soldiers: buying goes on for two minutes.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (game->battle_result() == RESULT_RUNNING && std::chrono::steady_clock::now() < end) {
       const auto affordable = [&] {
         const SideState player = game->player();
         return player.gold >= scaled_cost(UNIT_OFFERS[0].gold_base, total_units(player));
