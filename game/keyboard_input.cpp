@@ -2,6 +2,9 @@
 
 #include <GL/gl.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/core/string_util.h"
 #include "game/asset_loading.h"
 #include "game/battle_outcome.h"
@@ -15,6 +18,9 @@
 int screenshot_counter = 0;
 
 namespace {
+
+// The names P gave out since the last drawn frame.
+std::vector<std::string> pending_screenshots;
 
 constexpr int KEY_ENTER = 0x0D;
 constexpr int KEY_ESCAPE = 0x1B;
@@ -114,14 +120,10 @@ void apply_camera_keys(const KeyStates keys)
   }
 }
 
-// The front buffer holds the last frame the player saw; the back buffer's
-// contents after a swap are undefined.
+// The number is given now; the picture is the frame drawn after these keys.
 void take_screenshot()
 {
-  glReadBuffer(GL_FRONT);
-  texture_store.save_screenshot(format_string("image%d.jpg", screenshot_counter), screen_width, screen_height,
-                                SCREENSHOT_JPEG);
-  glReadBuffer(GL_BACK);
+  pending_screenshots.push_back(format_string("image%d.jpg", screenshot_counter));
   ++screenshot_counter;
 }
 
@@ -163,4 +165,11 @@ void game_on_keys(KeyStates keys)
   apply_camera_keys(keys);
   if (take_key(keys, KEY_P)) take_screenshot();
   keys_of_screen(keys);
+}
+
+void save_pending_screenshots()
+{
+  for (const std::string& name : pending_screenshots)
+    texture_store.save_screenshot(name, screen_width, screen_height, SCREENSHOT_JPEG);
+  pending_screenshots.clear();
 }

@@ -7,3 +7,7 @@
 extern int screenshot_counter;
 
 void game_on_keys(KeyStates keys);
+// Writes the screenshots that P asked for since the last drawn frame, from the
+// frame just drawn (before it is shown): the back buffer holds a defined
+// picture only until the swap, and a front buffer is not readable everywhere.
+void save_pending_screenshots();

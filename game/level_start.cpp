@@ -95,6 +95,12 @@ void start_level()
   fade_target = 0;
   game_result = RESULT_RUNNING;
   set_up_sides();
+#ifdef DRAVIK_WEAK_CASTLE
+  // Test build only: this side's castle has no hit points to lose or regain
+  // and falls at the first blow, so a battle is decided within seconds.
+  side_record(DRAVIK_WEAK_CASTLE).castle_hp = 0;
+  side_record(DRAVIK_WEAK_CASTLE).castle_hp_max = 0;
+#endif
   clear_damage_graphs();
   reset_damage_sampling();
   reset_battle_stats();

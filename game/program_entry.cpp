@@ -45,21 +45,22 @@ void note_framebuffer_alpha()
   if (!framebuffer_has_no_alpha()) engine_log.write_line("The framebuffer has alpha bits");
 }
 
-void read_game_settings()
+}  // namespace
+
+float game_anisotropy(float driver_max) { return driver_max > MAX_ANISOTROPY ? MAX_ANISOTROPY : driver_max; }
+
+void apply_game_settings()
 {
   if (!game_config.load())
     error_log.report(0, true, true, "Configuracni soubor", "Nebyl nalezen conf. soubor gam_config.cfi");
   game_config.get_int("SETGFX", "gfx", &gfx_setting);
   int anisotropic = 0;
   game_config.get_int("SETGFX", "anisotropic", &anisotropic);
-  if (anisotropic != 0 && is_extension_supported("GL_EXT_texture_filter_anisotropic")) {
-    float value = get_max_anisotropy(0);
-    if (value > MAX_ANISOTROPY) value = MAX_ANISOTROPY;
-    set_texture_anisotropy(0, value);
-  }
+  if (anisotropic == 0 || !is_extension_supported("GL_EXT_texture_filter_anisotropic")) return;
+  const float value = game_anisotropy(get_max_anisotropy(0));
+  set_texture_anisotropy(0, value);
+  texture_store.set_anisotropy(value);
 }
-
-}  // namespace
 
 int win_main()
 {
@@ -76,7 +77,7 @@ int win_main()
   main_hwnd = app_window->get_hwnd();
   platform::set_focus(main_hwnd);
   init_glew();
-  read_game_settings();
+  apply_game_settings();
   if (is_extension_supported("WGL_EXT_swap_control")) platform::set_swap_interval(1);
   window_manager.run();
   return 0;
@@ -85,6 +86,7 @@ int win_main()
 void game_on_frame()
 {
   render_frame();
+  save_pending_screenshots();
   int x = 0;
   int y = 0;
   cursor_position(&x, &y);

@@ -14,9 +14,17 @@ extern WindowManager window_manager;
 // programs that have no game window (and after a failed allocation).
 extern GlWindow* app_window;
 
-// Runs the game; 0 when the message loop ends.
+// Runs the game; 0 when the message loop ends, 1 when the window could not be
+// made (after the engine's report).
 int win_main();
-// The draw callback: the frame, then the hover processing at the cursor.
+// Reads "gam_config.cfi" (a missing file is a fatal report): the filter
+// setting, and the anisotropy for the bound texture and for every texture the
+// store makes from now on. Needs the window's context and GLEW.
+void apply_game_settings();
+// The anisotropy the game asks of a driver that offers at most driver_max.
+float game_anisotropy(float driver_max);
+// The draw callback: the frame, the screenshots asked for, then the hover
+// processing at the cursor.
 void game_on_frame();
 // The mouse callback.
 void game_on_mouse_button(int kind, int x, int y);

@@ -6,7 +6,4 @@ bash tools/install-deps.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j"$(nproc)"
 cd build/dist
-if [ -x ./Dravik1 ]; then
-  exec ./Dravik1
-fi
-exec ../engine_demo
+exec ./Dravik1

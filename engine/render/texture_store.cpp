@@ -11,6 +11,7 @@
 #include "engine/core/string_util.h"
 #include "engine/platform/clock.h"
 #include "engine/platform/regular_file.h"
+#include "engine/render/gl_extensions.h"
 
 int texture_store_count = 0;
 
@@ -276,6 +277,7 @@ GLuint TextureStore::create_gl_texture(int width, int height, int bpp, const uns
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filters.min_filter);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filters.mag_filter);
+  if (anisotropy > 0.0f) set_texture_anisotropy(0, anisotropy);
 
   int target_width = nearest_power_of_two(width);
   int target_height = nearest_power_of_two(height);

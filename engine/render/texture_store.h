@@ -111,6 +111,10 @@ class TextureStore : public TextureSource {
 
   // Sets the key fields that the next requests take over.
   void set_color_key(int r, int g, int b, unsigned char tolerance) override;
+  // The anisotropy every texture made from now on gets; 0 (the start) leaves
+  // the driver's default and makes no anisotropy call.
+  void set_anisotropy(float value) { anisotropy = value; }
+  float get_anisotropy() const { return anisotropy; }
 
   // Read-only views for callers and tests.
   const std::vector<TextureEntry>& get_entries() const { return entries; }
@@ -134,6 +138,7 @@ class TextureStore : public TextureSource {
  private:
   LogFile log;
   float total_load_seconds = 0.0f;
+  float anisotropy = 0.0f;
   ScratchBuffer rgba_pixels;    // the converted picture
   ScratchBuffer scaled_pixels;  // the picture scaled to powers of two
 

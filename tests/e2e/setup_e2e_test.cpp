@@ -11,6 +11,7 @@
 
 #include "setup/form1_layout.h"
 #include "tests/support/test_support.h"
+#include "tests/support/x_driver.h"
 
 namespace fs = std::filesystem;
 using test_support::ChildResult;
@@ -28,6 +29,8 @@ struct Point {
 };
 
 Point centre(const PixelRect& r) { return {r.x + r.w / 2, r.y + r.h / 2}; }
+
+bool black(const test_support::WindowPicture& shot, int x, int y) { return shot.at(x, y) == test_support::Rgb{0, 0, 0}; }
 
 // A button's centre in window coordinates (the buttons sit inside nulovani).
 Point button_centre(const TwipRect& button) {
@@ -52,14 +55,13 @@ class SetupProgram {
     runner = std::thread([this] {
       result = run_child(folder + "/setup", {}, folder, {{"DRAVIK_MESSAGE_BOX", "ok"}}, 60);
     });
-    ChildResult found = run_child(xdotool, {"search", "--sync", "--onlyvisible", "--name", "^Pelmont Setup Kastrun 1.0$"},
-                                  "", {}, 20);
+    ChildResult found = test_support::xdotool({"search", "--sync", "--onlyvisible", "--name", "^Pelmont Setup Kastrun 1.0$"});
     window = found.output.substr(0, found.output.find('\n'));
     return found.exit_status == 0 && !window.empty();
   }
 
   void xdo(std::vector<std::string> args) {
-    ChildResult r = run_child(xdotool, args, "", {}, 20);
+    ChildResult r = test_support::xdotool(args);
     EXPECT_EQ(r.exit_status, 0) << r.output;
   }
 
@@ -83,31 +85,7 @@ class SetupProgram {
     xdo({"sleep", "0.2", "click", "1", "sleep", "0.2"});
   }
 
-  // The window's picture as 8-bit RGB, rows from the top; empty when it cannot be taken.
-  struct Screenshot {
-    int width = 0, height = 0;
-    std::string rgb;
-    bool black(int x, int y) const {
-      std::size_t at = (static_cast<std::size_t>(y) * width + x) * 3;
-      return rgb[at] == 0 && rgb[at + 1] == 0 && rgb[at + 2] == 0;
-    }
-  };
-  Screenshot screenshot() {
-    Screenshot shot;
-    std::string file = folder + "/window.ppm";
-    ChildResult r = run_child("/usr/bin/import", {"-window", window, "-depth", "8", file}, "", {}, 20);
-    std::string data = read_file(file);
-    char magic[3] = {};
-    int max_value = 0, header = 0;
-    if (r.exit_status != 0 ||
-        std::sscanf(data.c_str(), "%2s %d %d %d%n", magic, &shot.width, &shot.height, &max_value, &header) != 4 ||
-        std::string(magic) != "P6" || max_value != 255) {
-      return {};
-    }
-    shot.rgb = data.substr(static_cast<std::size_t>(header) + 1);
-    if (shot.rgb.size() < static_cast<std::size_t>(shot.width) * shot.height * 3) return {};
-    return shot;
-  }
+  test_support::WindowPicture screenshot() { return test_support::take_window_picture(window, folder + "/window.ppm"); }
 
   // Waits for the program to end and gives its exit and output.
   ChildResult finish() {
@@ -179,23 +157,23 @@ TEST_F(SetupE2e, PicturesAndLabelsStandExactlyInTheirPlaces) {
   ASSERT_TRUE(setup.start());
   PixelRect panel = to_pixels(form1_layout::nulovani);
   PixelRect banner = to_pixels(form1_layout::picture1);
-  SetupProgram::Screenshot shot;
+  test_support::WindowPicture shot;
   for (int attempt = 0; attempt < 30; ++attempt) {
     shot = setup.screenshot();
-    if (!shot.rgb.empty() && !shot.black(banner.x, banner.h / 2)) break;
+    if (!shot.empty() && !black(shot, banner.x, banner.h / 2)) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
   ASSERT_EQ(shot.width, to_pixels(form1_layout::form).w);
   ASSERT_EQ(shot.height, to_pixels(form1_layout::form).h);
-  EXPECT_FALSE(shot.black(banner.x, banner.h / 2));
-  EXPECT_FALSE(shot.black(banner.x + banner.w - 1, banner.h / 2));
+  EXPECT_FALSE(black(shot, banner.x, banner.h / 2));
+  EXPECT_FALSE(black(shot, banner.x + banner.w - 1, banner.h / 2));
   for (const TwipRect* button : {&form1_layout::save_button, &form1_layout::quit_button}) {
     PixelRect r = to_pixels(*button);
     int left = panel.x + r.x, right = left + r.w - 1, middle = panel.y + r.y + r.h / 2;
-    EXPECT_TRUE(shot.black(left - 1, middle)) << left;
-    EXPECT_FALSE(shot.black(left, middle)) << left;
-    EXPECT_FALSE(shot.black(right, middle)) << right;
-    EXPECT_TRUE(shot.black(right + 1, middle)) << right;
+    EXPECT_TRUE(black(shot, left - 1, middle)) << left;
+    EXPECT_FALSE(black(shot, left, middle)) << left;
+    EXPECT_FALSE(black(shot, right, middle)) << right;
+    EXPECT_TRUE(black(shot, right + 1, middle)) << right;
   }
   // Each label stays on its one line: nothing is drawn in the rows from the
   // bottom of its box down to the next label (or the window's bottom).
@@ -204,7 +182,7 @@ TEST_F(SetupE2e, PicturesAndLabelsStandExactlyInTheirPlaces) {
     int next = i + 1 < form1_layout::labels.size() ? to_pixels(form1_layout::labels[i + 1]).y : shot.height;
     int drawn = 0;
     for (int y = r.y + r.h; y < next; ++y) {
-      for (int x = r.x; x < r.x + r.w; ++x) drawn += !shot.black(x, y);
+      for (int x = r.x; x < r.x + r.w; ++x) drawn += !black(shot, x, y);
     }
     EXPECT_EQ(drawn, 0) << "label " << i + 1;
   }

@@ -356,6 +356,29 @@ TEST_F(TextureStoreGl, FilterFlagsReachTheTexture) {
   }
 }
 
+// The store's anisotropy reaches every texture made after it was set, and
+// none made before; at 0 the driver's default (1) stays.
+TEST_F(TextureStoreGl, AnisotropyReachesTheTexturesMadeAfterItIsSet) {
+  write_image("a.bmp", 8, 8, plain);
+  write_image("b.bmp", 8, 8, plain);
+  write_image("c.bmp", 8, 8, plain);
+  TextureStore store;
+  EXPECT_EQ(0.0f, store.get_anisotropy());
+  store.add_texture("a.bmp", 0x1100, false);
+  store.load_all(false);
+  store.set_anisotropy(4.0f);
+  store.add_texture("b.bmp", 0x1100, false);
+  store.add_texture("c.bmp", 0x101100, false);
+  store.load_all(false);
+  const float expected[] = {1.0f, 4.0f, 4.0f};
+  for (int handle = 0; handle < 3; ++handle) {
+    glBindTexture(GL_TEXTURE_2D, store.gl_id(handle));
+    GLfloat value = 0.0f;
+    glGetTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, &value);
+    EXPECT_EQ(expected[handle], value) << "texture " << handle;
+  }
+}
+
 TEST_F(TextureStoreGl, DeleteAndRequestAgain) {
   write_image("a.bmp", 4, 4, plain);
   write_image("b.bmp", 4, 4, plain);

@@ -54,6 +54,20 @@ TEST_F(LoadingTicks, ThirdTickAfterTheLoadingPictureLoadsEverything)
   EXPECT_EQ(load_ticks, 2);
   EXPECT_EQ(load_phase, 1);
   EXPECT_EQ(opponent_ai.side, nullptr);
+  // Up to here only the loading picture: one texture, no screen, no sound.
+  ASSERT_EQ(texture_store.get_entries().size(), 1u);
+  const TextureEntry& picture = texture_store.get_entries()[0];
+  EXPECT_EQ(picture.file_name, "Data/Gfx/load.bmp");
+  EXPECT_EQ(picture.filter, 0x1100);
+  EXPECT_TRUE(picture.loaded);
+  EXPECT_EQ(picture.key_r, 0);
+  EXPECT_EQ(picture.key_g, 255);
+  EXPECT_EQ(picture.key_b, 0);
+  EXPECT_EQ(picture.key_tolerance, 0);
+  EXPECT_EQ(tex_loading, 0);
+  EXPECT_TRUE(main_menu_screen.controls.empty());
+  EXPECT_EQ(menu_music, -1);
+  EXPECT_EQ(effect_sounds[0], -1);
 
   tick();
   EXPECT_EQ(load_ticks, 3);

@@ -8,10 +8,17 @@
 
 namespace test_support {
 
-// Fills the working folder's Data with the generated folder's entries: its
-// sub-folders linked (read only), its files copied; Data/Log stays the
-// folder's own.
-void link_data_folder();
+// Fills the folder's Data (the working folder's by default) with the
+// generated folder's entries: its sub-folders linked (read only), its files
+// copied; Data/Log stays the folder's own.
+void link_data_folder(const std::string& folder = ".");
+
+// Copies a game program (the built Dravik1 by default) into a folder as
+// Dravik1 and fills its Data there (the program changes into its own folder
+// at start, so it must not be a link); answers the copy's path. The settings
+// files are the caller's.
+std::string install_game_program(const std::string& folder, const std::string& program);
+std::string install_game_program(const std::string& folder);
 
 // A fresh working folder (a TempDir) whose Data is filled by link_data_folder.
 class GameDataDir : public TempDir {

@@ -1,0 +1,171 @@
+// The campaign on the test builds of the game, whose battles are decided at a
+// castle's first blow, driven only by clicks and keys under X: a won battle
+// books the next level and the points in the progress files, a research item
+// bought stays bought in the next run, a lost battle books nothing, and the
+// last level's victory plays the outro.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+
+#include "game/battle_outcome.h"
+#include "game/prices.h"
+#include "game/research.h"
+#include "game/screen_state.h"
+#include "tests/e2e/game_driver.h"
+#include "tests/game/flag_digits.h"
+
+using namespace game_driver;
+using test_support::read_file;
+using test_support::write_file;
+
+namespace {
+
+// Research points of a progress file with all twelve items still for sale.
+std::string research_file(int points, const std::string& available = "111111111111")
+{
+  return std::to_string(points) + "\n" + flag_digits::file(available);
+}
+
+class Campaign : public GameTest {
+ protected:
+  explicit Campaign(const std::string& program) : GameTest(program) {}
+
+  void SetUp() override
+  {
+    GameTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    ASSERT_TRUE(write_file(file("Data/data2.txt"), research_file(STARTING_POINTS)));
+  }
+
+  // From the main menu into the battle of a level button, past its briefing.
+  void start_battle(int button)
+  {
+    open_level_select();
+    game->click(Layout(script("menu_vyber.men")), "ID_BUTTON" + std::to_string(button));
+    ASSERT_TRUE(game->wait_for_screen(SCREEN_BATTLE));
+    ASSERT_EQ(button - 1, game->level());
+    game->click(Layout(script("menu_uvod.men")), "ID_BUTTON1");
+    ASSERT_FALSE(game->paused());
+  }
+
+  // Light soldiers bought on the HUD as the gold allows, until the battle is decided.
+  void buy_soldiers_until_decided()
+  {
+    const Layout hud(script("menu_hra.men"));
+    // The last level's opponent beats a few soldiers: buying goes on for two minutes.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (game->battle_result() == RESULT_RUNNING && std::chrono::steady_clock::now() < end) {
+      const auto affordable = [&] {
+        const SideState player = game->player();
+        return player.gold >= scaled_cost(UNIT_OFFERS[0].gold_base, total_units(player));
+      };
+      if (!wait_until([&] { return affordable() || game->battle_result() != RESULT_RUNNING; }, 30)) break;
+      if (game->battle_result() != RESULT_RUNNING) break;
+      const int before = game->stats().units_made;
+      game->click(hud, "ID_JED1");
+      EXPECT_EQ(before + 1, game->stats().units_made);
+    }
+  }
+
+  // The decided battle fades to the statistics screen.
+  void expect_statistics(int result)
+  {
+    ASSERT_TRUE(wait_until([&] { return game->battle_result() != RESULT_RUNNING; }, 60))
+        << "castles " << game->player().castle_hp << " and " << game->enemy().castle_hp << ", units made "
+        << game->stats().units_made << ", killed " << game->stats().units_killed;
+    EXPECT_EQ(result, game->battle_result());
+    ASSERT_TRUE(game->wait_for_screen(SCREEN_STATISTICS, 20));
+  }
+
+  static constexpr int STARTING_POINTS = 300;
+};
+
+class CampaignWon : public Campaign {
+ protected:
+  CampaignWon() : Campaign(Dravik1_quick_win) {}
+};
+
+class CampaignLost : public Campaign {
+ protected:
+  CampaignLost() : Campaign(Dravik1_quick_loss) {}
+};
+
+TEST_F(CampaignWon, AVictoryUnlocksTheNextLevelAndABoughtItemStaysBought)
+{
+  set_progress("100000000000");
+  start_to_menu();
+  start_battle(1);
+  buy_soldiers_until_decided();
+  expect_statistics(RESULT_WON);
+  const int earned = game->memory_int("level_research_points");
+  game->press("Return");
+  ASSERT_TRUE(game->wait_for_screen(SCREEN_LEVEL_SELECT));
+  const int points = STARTING_POINTS + RESEARCH_BONUS[0] + earned;
+  EXPECT_EQ(flag_digits::file("110000000000"), read_file(file("Data/data1.txt")));
+  EXPECT_EQ(research_file(points), read_file(file("Data/data2.txt")));
+  expect_enabled_level_buttons(2);
+
+  // The research screen: gold mining bought by its button.
+  game->click(Layout(script("menu_vyber.men")), "ID_BUT_VYZ");
+  ASSERT_TRUE(game->wait_for_screen(SCREEN_RESEARCH));
+  const Layout research(script("menu_vyz.men"));
+  game->click(research, "ID_BUTTON" + std::to_string(RESEARCH_GOLD_MINING + 1));
+  const int left = points - RESEARCH_COST[RESEARCH_GOLD_MINING];
+  EXPECT_EQ(research_file(left, "111111011111"), read_file(file("Data/data2.txt")));
+  game->click(research, "ID_BUT_BACK");
+  ASSERT_TRUE(game->wait_for_screen(SCREEN_LEVEL_SELECT));
+  game->click(Layout(script("menu_vyber.men")), "ID_BUT_BACK");
+  quit_and_check();
+
+  // The next run starts with both: two levels open, the item no longer for sale.
+  ASSERT_TRUE(write_file(file("cerr.txt"), ""));
+  start_to_menu();
+  EXPECT_EQ(left, game->player().research_points);
+  EXPECT_EQ(7 + 1, game->memory_int("gold_per_mine")) << "the bought item's effect";
+  open_level_select();
+  expect_enabled_level_buttons(2);
+  game->click(Layout(script("menu_vyber.men")), "ID_BUT_VYZ");
+  ASSERT_TRUE(game->wait_for_screen(SCREEN_RESEARCH));
+  game->click(research, "ID_BUTTON" + std::to_string(RESEARCH_GOLD_MINING + 1));
+  EXPECT_EQ(left, game->player().research_points) << "a bought item's button is disabled";
+  EXPECT_EQ(research_file(left, "111111011111"), read_file(file("Data/data2.txt")));
+  game->click(research, "ID_BUT_BACK");
+  ASSERT_TRUE(game->wait_for_screen(SCREEN_LEVEL_SELECT));
+  game->click(Layout(script("menu_vyber.men")), "ID_BUT_BACK");
+  quit_and_check();
+}
+
+TEST_F(CampaignWon, WinningTheLastLevelPlaysTheOutroAndUnlocksNothing)
+{
+  set_progress("111111111111");
+  start_to_menu();
+  start_battle(LEVEL_COUNT);
+  buy_soldiers_until_decided();
+  expect_statistics(RESULT_WON);
+  const int earned = game->memory_int("level_research_points");
+  game->press("Return");
+  ASSERT_TRUE(game->wait_for_screen(SCREEN_OUTRO, 5));
+  EXPECT_EQ(flag_digits::file("111111111111"), read_file(file("Data/data1.txt"))) << "written again, unchanged";
+  EXPECT_EQ(research_file(STARTING_POINTS + earned), read_file(file("Data/data2.txt")));
+  game->press("Escape");
+  quit_and_check();
+}
+
+TEST_F(CampaignLost, ALostBattleBooksNothing)
+{
+  set_progress("100000000000");
+  start_to_menu();
+  start_battle(1);
+  expect_statistics(RESULT_LOST);
+  game->press("Return");
+  ASSERT_TRUE(game->wait_for_screen(SCREEN_LEVEL_SELECT));
+  expect_progress_kept();
+  expect_enabled_level_buttons(1);
+  game->click(Layout(script("menu_vyber.men")), "ID_BUT_BACK");
+  quit_and_check();
+  expect_progress_kept();
+}
+
+}  // namespace

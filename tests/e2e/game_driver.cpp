@@ -1,0 +1,247 @@
+#include "tests/e2e/game_driver.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/core/frame_timer.h"
+#include "game/research.h"
+#include "game/screen_state.h"
+#include "tests/game/flag_digits.h"
+#include "tests/support/audio_fixture.h"
+#include "tests/support/game_data.h"
+
+namespace fs = std::filesystem;
+using test_support::ChildResult;
+using test_support::read_file;
+using test_support::write_file;
+
+namespace game_driver {
+
+namespace {
+
+const std::string SEPARATOR = "/**************************************************/\n";
+// Two presses within 500 ms and 4 pixels make a double click, which buys
+// nothing: every click waits this long after the one before.
+constexpr int CLICK_SPACING_MS = 600;
+// A key is held until the program draws a frame, but never this long.
+constexpr int KEY_HOLD_MAX_MS = 400;
+
+const std::string ENGINE_SETTINGS = "[GL_APP]\nrectL=0\nrectT=0\nrectR=" + std::to_string(WIDTH) +
+                                    "\nrectB=" + std::to_string(HEIGHT) + "\nfullscreen=0\nbpp=32\n";
+// Nearest filtering without anisotropy: the software renderer draws a battle
+// with the finest filters at a few frames a second on a busy machine.
+const char* const GAME_SETTINGS = "[SETGFX]\ngfx=1\nanisotropic=0\n";
+
+}  // namespace
+
+void sleep_ms(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+bool wait_until(const std::function<bool()>& done, int seconds)
+{
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (done()) return true;
+    sleep_ms(50);
+  }
+  return done();
+}
+
+int brightness(const test_support::WindowPicture& picture, const GuiControl& control)
+{
+  long sum = 0;
+  int count = 0;
+  for (int y = static_cast<int>(control.y) + 4; y < static_cast<int>(control.y + control.height) - 4; ++y)
+    for (int x = static_cast<int>(control.x) + 4; x < static_cast<int>(control.x + control.width) - 4; ++x, ++count) {
+      const test_support::Rgb v = picture.at(x, y);
+      sum += v.r + v.g + v.b;
+    }
+  return count ? static_cast<int>(sum / count) : 0;
+}
+
+Layout::Layout(const std::string& script)
+{
+  screen.set_screen_size(static_cast<float>(WIDTH), static_cast<float>(HEIGHT));
+  screen.load(script, &textures, 0x1100);
+}
+
+GameProgram::GameProgram(const std::string& folder, const std::string& program)
+    : folder(folder), program(test_support::install_game_program(folder, program))
+{
+}
+
+GameProgram::~GameProgram()
+{
+  if (runner.joinable()) runner.join();
+}
+
+bool GameProgram::start()
+{
+  if (runner.joinable()) runner.join();
+  const std::string audio = folder + "/audio.raw";
+  runner = std::thread([this, audio] {
+    result = test_support::run_child(
+        program, {}, folder,
+        {{"DRAVIK_MESSAGE_BOX", "ok"}, {"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", audio}}, 300);
+  });
+  const ChildResult found = test_support::xdotool({"search", "--sync", "--onlyvisible", "--classname", "^Dravik1$"});
+  window = found.output.substr(0, found.output.find('\n'));
+  if (found.exit_status != 0 || window.empty()) return false;
+  const ChildResult pid = test_support::xdotool({"getwindowpid", window});
+  if (pid.exit_status != 0) return false;
+  memory = std::make_unique<ProgramMemory>(std::atoi(pid.output.c_str()), program);
+  return memory->ok();
+}
+
+bool GameProgram::wait_for_screen(int state, int seconds)
+{
+  return wait_until([&] { return screen() == state; }, seconds);
+}
+
+bool GameProgram::wait_frames(int frames)
+{
+  for (int i = 0; i < frames; ++i) {
+    const std::int64_t before = frame_stamp();
+    if (!wait_until([&] { return frame_stamp() != before; }, 30)) return false;
+  }
+  return true;
+}
+
+bool GameProgram::press(const std::string& key)
+{
+  xdo({"keydown", key});
+  // Released before the server's key repeat starts (660 ms), which would
+  // press the key again.
+  const std::int64_t before = frame_stamp();
+  const auto release = std::chrono::steady_clock::now() + std::chrono::milliseconds(KEY_HOLD_MAX_MS);
+  while (frame_stamp() == before && std::chrono::steady_clock::now() < release) sleep_ms(20);
+  sleep_ms(20);
+  xdo({"keyup", key});
+  return wait_frames(2);
+}
+
+void GameProgram::click_at(int x, int y)
+{
+  move_pointer(x, y);
+  EXPECT_TRUE(wait_frames(2));
+  const auto earliest = last_click + std::chrono::milliseconds(CLICK_SPACING_MS);
+  std::this_thread::sleep_until(earliest);
+  xdo({"click", "1"});
+  last_click = std::chrono::steady_clock::now();
+  EXPECT_TRUE(wait_frames(2));
+}
+
+void GameProgram::click(const Layout& layout, const std::string& id)
+{
+  const GuiControl* c = layout.control(id);
+  ASSERT_NE(nullptr, c) << id;
+  click_at(static_cast<int>(c->x + c->width / 2), static_cast<int>(c->y + c->height / 2));
+}
+
+void GameProgram::move_pointer(int x, int y)
+{
+  xdo({"mousemove", "--window", window, std::to_string(x), std::to_string(y)});
+}
+
+test_support::WindowPicture GameProgram::picture(const std::string& name)
+{
+  return test_support::take_window_picture(window, folder + "/" + name);
+}
+
+int GameProgram::recent_loudness() const
+{
+  return test_support::read_disk_audio(folder + "/audio.raw").tail_peak(0.5);
+}
+
+ChildResult GameProgram::finish()
+{
+  if (runner.joinable()) runner.join();
+  return result;
+}
+
+std::int64_t GameProgram::frame_stamp() const
+{
+  // The frame timer takes the clock's count once a frame.
+  return memory->read<FrameTimer>("frame_timer").count;
+}
+
+void GameProgram::xdo(const std::vector<std::string>& args)
+{
+  const ChildResult r = test_support::xdotool(args);
+  EXPECT_EQ(0, r.exit_status) << r.output;
+}
+
+void GameTest::SetUp()
+{
+  if (!test_support::display_available()) GTEST_SKIP() << "no X display";
+  ASSERT_TRUE(fs::exists(program_file)) << program_file;
+  game = std::make_unique<GameProgram>(file(""), program_file);
+  ASSERT_TRUE(write_file(file("eng_config.cfi"), ENGINE_SETTINGS));
+  ASSERT_TRUE(write_file(file("gam_config.cfi"), GAME_SETTINGS));
+}
+
+void GameTest::set_progress(const std::string& unlocks)
+{
+  ASSERT_TRUE(write_file(file("Data/data1.txt"), flag_digits::file(unlocks, "\r\n")));
+  unlocks_before = read_file(file("Data/data1.txt"));
+  research_before = read_file(file("Data/data2.txt"));
+}
+
+void GameTest::start_to_menu()
+{
+  ASSERT_TRUE(game->start());
+  ASSERT_TRUE(wait_until([&] { return game->load_phase() == 3; }, 60));
+  game->press("Escape");
+  ASSERT_TRUE(game->wait_for_screen(SCREEN_MAIN_MENU));
+}
+
+void GameTest::open_level_select()
+{
+  game->click(Layout(script("menu.men")), "ID_BUTTON1");
+  ASSERT_TRUE(game->wait_for_screen(SCREEN_LEVEL_SELECT));
+}
+
+void GameTest::quit_and_check()
+{
+  ASSERT_TRUE(game->wait_for_screen(SCREEN_MAIN_MENU));
+  game->press("Escape");
+  const ChildResult result = game->finish();
+  EXPECT_EQ(0, result.signal);
+  EXPECT_EQ(0, result.exit_status) << result.output;
+  EXPECT_EQ(SEPARATOR + "START\nEND\n" + SEPARATOR, read_file(file("cerr.txt")));
+  int logs = 0;
+  for (const auto& log : fs::directory_iterator(file("Data/Log"))) {
+    const std::vector<std::string> lines = test_support::read_lines(log.path().string());
+    EXPECT_TRUE(!lines.empty() && lines.back() == "end.") << log.path();
+    ++logs;
+  }
+  EXPECT_EQ(12, logs) << "the engine's two, the textures', seven screens' and two videos'";
+}
+
+void GameTest::expect_enabled_level_buttons(int enabled)
+{
+  game->move_pointer(WIDTH / 2, HEIGHT - 40);  // off every button
+  sleep_ms(500);
+  const test_support::WindowPicture shot = game->picture("levels.ppm");
+  ASSERT_FALSE(shot.empty());
+  const Layout level_select(script("menu_vyber.men"));
+  int darkest_enabled = 1000;
+  int brightest_locked = 0;
+  for (int n = 1; n <= LEVEL_COUNT; ++n) {
+    const int light = brightness(shot, *level_select.control("ID_BUTTON" + std::to_string(n)));
+    if (n <= enabled)
+      darkest_enabled = std::min(darkest_enabled, light);
+    else
+      brightest_locked = std::max(brightest_locked, light);
+  }
+  EXPECT_GT(darkest_enabled, brightest_locked + 40) << "enabled " << darkest_enabled << ", locked " << brightest_locked;
+}
+
+void GameTest::expect_progress_kept() const
+{
+  EXPECT_EQ(unlocks_before, read_file(file("Data/data1.txt")));
+  EXPECT_EQ(research_before, read_file(file("Data/data2.txt")));
+}
+
+}  // namespace game_driver

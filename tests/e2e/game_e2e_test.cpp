@@ -1,0 +1,180 @@
+// The real game program under X, in a copy of the runnable folder, driven with
+// the pointer and the keys as a player drives it: from the logos through the
+// menus into a battle and out again. What the screen shows is read from
+// pictures of the window, what the program plays from SDL's disk audio
+// output, and what it shows nowhere from its memory.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+
+#include "game/mission_setup.h"
+#include "game/screen_state.h"
+#include "tests/e2e/game_driver.h"
+
+namespace fs = std::filesystem;
+using namespace game_driver;
+using test_support::Rgb;
+using test_support::WindowPicture;
+
+namespace {
+
+bool dark(Rgb c) { return c.r < 24 && c.g < 24 && c.b < 24; }
+bool address_green(Rgb c) { return c.g > 90 && c.g > c.r + 50 && c.g > c.b + 50; }
+struct Mean {
+  int r, g, b;
+};
+// The mean colour of the rectangle from (x0, y0) to (x1, y1), the far edges outside.
+Mean mean(const WindowPicture& p, int x0, int y0, int x1, int y1)
+{
+  long r = 0, g = 0, b = 0, n = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x, ++n) {
+      const Rgb v = p.at(x, y);
+      r += v.r;
+      g += v.g;
+      b += v.b;
+    }
+  return {static_cast<int>(r / n), static_cast<int>(g / n), static_cast<int>(b / n)};
+}
+
+// Every run here keeps the player's progress as it was.
+class GameE2e : public GameTest {
+ protected:
+  void TearDown() override
+  {
+    if (game && !unlocks_before.empty()) expect_progress_kept();
+  }
+};
+
+TEST_F(GameE2e, FromTheLogosThroughABattleBackToTheMenuAndOut)
+{
+  set_progress("100000000000");
+  ASSERT_TRUE(game->start());
+  ASSERT_TRUE(wait_until([&] { return game->load_phase() == 3; }, 60));
+
+  // The logos pass by themselves on a black screen, then the intro plays.
+  sleep_ms(500);
+  EXPECT_EQ(SCREEN_LOGOS, game->screen());
+  const WindowPicture logos = game->picture("logos.ppm");
+  ASSERT_FALSE(logos.empty());
+  EXPECT_TRUE(dark(logos.at(5, 5)) && dark(logos.at(WIDTH - 5, HEIGHT - 5)));
+  ASSERT_TRUE(game->wait_for_screen(SCREEN_INTRO, 60));
+  game->press("Escape");
+  ASSERT_TRUE(game->wait_for_screen(SCREEN_MAIN_MENU));
+
+  // The main menu prints the web address in green in the top left corner.
+  sleep_ms(300);
+  const WindowPicture menu = game->picture("menu.ppm");
+  ASSERT_FALSE(menu.empty());
+  int green = 0;
+  for (int y = 15; y < 50; ++y)
+    for (int x = 20; x < 420; ++x) green += address_green(menu.at(x, y));
+  EXPECT_GT(green, 100) << "the address line";
+  EXPECT_GT(game->recent_loudness(), 300) << "the menu music plays";
+
+  // Settings: the music box silences the music and brings it back; the radio
+  // buttons choose the difficulty.
+  const Layout main_menu(script("menu.men"));
+  const Layout settings(script("menu_nast.men"));
+  game->click(main_menu, "ID_BUTTON2");
+  ASSERT_TRUE(game->wait_for_screen(SCREEN_SETTINGS));
+  game->click(settings, "ID_CHECKBOX2");
+  sleep_ms(800);
+  EXPECT_LT(game->recent_loudness(), 50) << "the music paused";
+  game->click(settings, "ID_CHECKBOX2");
+  sleep_ms(800);
+  EXPECT_GT(game->recent_loudness(), 300) << "the music goes on";
+  game->click(settings, "ID_RADIOBUTTON5");
+  EXPECT_EQ(DIFFICULTY_HARD, game->difficulty());
+  game->click(settings, "ID_RADIOBUTTON3");
+  EXPECT_EQ(DIFFICULTY_EASY, game->difficulty());
+  game->click(settings, "ID_BUT_BACK");
+  ASSERT_TRUE(game->wait_for_screen(SCREEN_MAIN_MENU));
+
+  // The first level with its briefing, then the battle goes on.
+  const Layout level_select(script("menu_vyber.men"));
+  const Layout briefing(script("menu_uvod.men"));
+  const Layout hud(script("menu_hra.men"));
+  game->click(main_menu, "ID_BUTTON1");
+  ASSERT_TRUE(game->wait_for_screen(SCREEN_LEVEL_SELECT));
+  game->click(level_select, "ID_BUTTON1");
+  ASSERT_TRUE(game->wait_for_screen(SCREEN_BATTLE));
+  EXPECT_EQ(0, game->level());
+  EXPECT_TRUE(game->paused()) << "the briefing is open";
+  game->picture("briefing.ppm");
+  game->click(briefing, "ID_BUTTON1");
+  EXPECT_FALSE(game->paused());
+
+  // A quarry and two light soldiers, each bought when the gold is there.
+  ASSERT_TRUE(wait_until([&] { return game->player().gold >= 1300; }, 60));
+  game->click(hud, "ID_BUT2");
+  EXPECT_EQ(2, game->player().quarries);
+  for (int soldiers = 1; soldiers <= 2; ++soldiers) {
+    ASSERT_TRUE(wait_until([&] { return game->player().gold >= 800; }, 60));
+    game->click(hud, "ID_JED1");
+    EXPECT_EQ(soldiers, game->player().light_count);
+  }
+  EXPECT_EQ(1, game->stats().buildings_built);
+  EXPECT_EQ(2, game->stats().units_made);
+
+  // The first level has no mana: the spell key casts nothing.
+  game->press("a");
+  EXPECT_EQ(0, game->stats().spells_cast);
+
+  // P writes the battle as it is on the screen.
+  game->press("p");
+  ASSERT_TRUE(wait_until([&] { return fs::exists(file("image0.jpg")); }, 10));
+  sleep_ms(300);
+  const WindowPicture shot = test_support::read_picture(file("image0.jpg"), file("image0.ppm"));
+  ASSERT_EQ(WIDTH, shot.width);
+  ASSERT_EQ(HEIGHT, shot.height);
+  // Clouds and units pass by: a band of sky and one of grass, in the mean.
+  const Mean sky = mean(shot, 200, 40, WIDTH - 200, 200);
+  const Mean grass = mean(shot, 300, HEIGHT - 100, WIDTH - 300, HEIGHT - 40);
+  EXPECT_TRUE(sky.b > sky.r + 10 && sky.b > sky.g) << "sky " << sky.r << " " << sky.g << " " << sky.b;
+  EXPECT_TRUE(grass.g > grass.r && grass.g > grass.b) << "grass " << grass.r << " " << grass.g << " " << grass.b;
+
+  // The panel button, then the panel's way back to the main menu.
+  game->click(hud, "ID_BUT_LISTA");
+  EXPECT_TRUE(game->paused());
+  game->click(briefing, "ID_BUTTON3");
+  quit_and_check();
+}
+
+TEST_F(GameE2e, ThreeUnlockedLevelsShowThreeLevelButtonsEnabled)
+{
+  set_progress("111000000000");
+  start_to_menu();
+  open_level_select();
+  expect_enabled_level_buttons(3);
+  game->press("Escape");
+  quit_and_check();
+}
+
+// A battle that starts with mana: the resources key casts its spell.
+TEST_F(GameE2e, ASpellKeyCastsItsSpellInABattleWithMana)
+{
+  set_progress("111111111100");
+  start_to_menu();
+  open_level_select();
+  game->click(Layout(script("menu_vyber.men")), "ID_BUTTON10");
+  ASSERT_TRUE(game->wait_for_screen(SCREEN_BATTLE));
+  ASSERT_EQ(9, game->level());
+  game->press("a");
+  EXPECT_EQ(0, game->stats().spells_cast) << "the briefing pauses the battle";
+  game->click(Layout(script("menu_uvod.men")), "ID_BUTTON1");
+  const SideState before = game->player();
+  ASSERT_GE(before.mana, 200);
+  game->press("a");
+  EXPECT_EQ(1, game->stats().spells_cast);
+  EXPECT_LT(game->player().mana, before.mana - 150);
+  EXPECT_GT(game->player().gold, before.gold);
+  game->press("Escape");
+  EXPECT_TRUE(game->paused()) << "ESC opened the panel";
+  game->click(Layout(script("menu_uvod.men")), "ID_BUTTON3");
+  quit_and_check();
+}
+
+}  // namespace
