@@ -52,6 +52,7 @@
 #include "game/screen_state.h"
 #include "game/side_state.h"
 #include "game/spells.h"
+#include "tests/support/hud_click.h"
 
 namespace {
 
@@ -84,17 +85,6 @@ double heap_in_use_mb()
 {
   const struct mallinfo2 info = mallinfo2();
   return static_cast<double>(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
-}
-
-// A left click on the centre of a HUD control, through the game's mouse callback.
-void click(const char* control_id)
-{
-  const GuiControl* control = hud_screen.get_control(control_id);
-  if (!control || !control->visible) return;
-  const int x = static_cast<int>(control->x + control->width / 2);
-  const int y = static_cast<int>(control->y + control->height / 2);
-  game_on_mouse_button(MOUSE_LEFT_DOWN, x, y);
-  game_on_mouse_button(MOUSE_LEFT_UP, x, y);
 }
 
 void keep_castles_standing()
@@ -247,9 +237,9 @@ int main(int argc, char** argv)
     if (frame_end - last_tick >= std::chrono::duration<double>(TICK_SECONDS)) {
       last_tick = frame_end;
       ++tick;
-      click(UNIT_BUTTONS[tick % 5]);
-      click(SPELL_BUTTONS[tick % 8]);
-      if (tick % 5 == 0) click(BUILDING_BUTTONS[tick / 5 % 8]);
+      test_support::click_hud_control(UNIT_BUTTONS[tick % 5]);
+      test_support::click_hud_control(SPELL_BUTTONS[tick % 8]);
+      if (tick % 5 == 0) test_support::click_hud_control(BUILDING_BUTTONS[tick / 5 % 8]);
       game_on_timer();
       keep_castles_standing();
     }

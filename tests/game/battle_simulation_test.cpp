@@ -34,6 +34,7 @@
 #include "game/program_entry.h"
 #include "game/screen_state.h"
 #include "game/side_state.h"
+#include "tests/support/hud_click.h"
 #include "tests/support/loaded_game.h"
 
 namespace {
@@ -214,17 +215,6 @@ int units_died(int side)
   return n;
 }
 
-// A left click on the centre of a HUD control, through the game's mouse callback.
-void click(const char* control_id)
-{
-  const GuiControl* control = hud_screen.get_control(control_id);
-  if (!control || !control->visible) return;
-  const int x = static_cast<int>(control->x + control->width / 2);
-  const int y = static_cast<int>(control->y + control->height / 2);
-  game_on_mouse_button(MOUSE_LEFT_DOWN, x, y);
-  game_on_mouse_button(MOUSE_LEFT_UP, x, y);
-}
-
 // One window and one load of the assets for all the battles.
 class BattleSimulation : public ::testing::TestWithParam<std::tuple<int, Player>> {
  protected:
@@ -297,8 +287,8 @@ class BattleSimulation : public ::testing::TestWithParam<std::tuple<int, Player>
         }
       }
       if (player == Player::SOLDIERS && game_result == RESULT_RUNNING) {
-        click("ID_JED1");
-        click("ID_JED2");
+        test_support::click_hud_control("ID_JED1");
+        test_support::click_hud_control("ID_JED2");
         note_fault(r, "purchase before tick " + std::to_string(tick), true);
       }
       game_on_timer();
