@@ -97,9 +97,15 @@ void start_level()
   set_up_sides();
 #ifdef DRAVIK_WEAK_CASTLE
   // Test build only: this side's castle has no hit points to lose or regain
-  // and falls at the first blow, so a battle is decided within seconds.
-  side_record(DRAVIK_WEAK_CASTLE).castle_hp = 0;
-  side_record(DRAVIK_WEAK_CASTLE).castle_hp_max = 0;
+  // and falls at the first blow, and the side has neither stock nor income
+  // to buy defenders with, so a battle is decided within seconds on any level.
+  {
+    SideState& weak = side_record(DRAVIK_WEAK_CASTLE);
+    weak.castle_hp = 0;
+    weak.castle_hp_max = 0;
+    weak.gold = weak.stone = weak.mana = 0;
+    weak.gold_mines = weak.quarries = weak.temples = 0;
+  }
 #endif
   clear_damage_graphs();
   reset_damage_sampling();

@@ -5,7 +5,6 @@
 // last level's victory plays the outro.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <string>
 
@@ -50,22 +49,27 @@ class Campaign : public GameTest {
     ASSERT_FALSE(game->paused());
   }
 
-  // Light soldiers bought on the HUD as the gold allows, until the battle is decided.
+  // Light soldiers bought on the HUD as the gold allows, until the battle is
+  // decided. A click buys one unless the plague (a random event from the
+  // fourth mission on) blocks unit purchases at that moment.
   void buy_soldiers_until_decided()
   {
     const Layout hud(script("menu_hra.men"));
-    // The last level's opponent beats a few soldiers: buying goes on for two minutes.
-    const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(2);
-    while (game->battle_result() == RESULT_RUNNING && std::chrono::steady_clock::now() < end) {
+    while (game->battle_result() == RESULT_RUNNING) {
       const auto affordable = [&] {
         const SideState player = game->player();
         return player.gold >= scaled_cost(UNIT_OFFERS[0].gold_base, total_units(player));
       };
       if (!wait_until([&] { return affordable() || game->battle_result() != RESULT_RUNNING; }, 30)) break;
       if (game->battle_result() != RESULT_RUNNING) break;
+      const bool blocked_before = game->unit_purchase_blocked();
       const int before = game->stats().units_made;
       game->click(hud, "ID_JED1");
-      EXPECT_EQ(before + 1, game->stats().units_made);
+      if (!blocked_before && !game->unit_purchase_blocked()) {
+        EXPECT_EQ(before + 1, game->stats().units_made);
+      }
+      ASSERT_LT(game->stats().units_made, 40) << "castles " << game->player().castle_hp << " and "
+                                               << game->enemy().castle_hp << ": soldiers never reach the castle";
     }
   }
 
@@ -137,21 +141,12 @@ TEST_F(CampaignWon, AVictoryUnlocksTheNextLevelAndABoughtItemStaysBought)
   quit_and_check();
 }
 
-// Disabled until it is rewritten: the last level's random events (the plague
-// blocks every unit button) make a click that should buy buy nothing, and the
-// battle, won soldier by soldier, can run past the time limit.
-TEST_F(CampaignWon, DISABLED_WinningTheLastLevelPlaysTheOutroAndUnlocksNothing)
+TEST_F(CampaignWon, WinningTheLastLevelPlaysTheOutroAndUnlocksNothing)
 {
   set_progress("111111111111");
   start_to_menu();
   start_battle(LEVEL_COUNT);
   buy_soldiers_until_decided();
-  // The last opponent's army can hold light soldiers off for longer than the
-  // buying lasts when the software renderer is starved of processors (a
-  // busy machine): then the outro is not reached and there is nothing to check.
-  if (game->battle_result() == RESULT_RUNNING)
-    GTEST_SKIP() << "the last level was not decided while buying: castles " << game->player().castle_hp << " and "
-                 << game->enemy().castle_hp << ", units made " << game->stats().units_made;
   expect_statistics(RESULT_WON);
   const int earned = game->memory_int("level_research_points");
   game->press("Return");

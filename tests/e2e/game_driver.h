@@ -67,6 +67,8 @@ class GameProgram {
   int difficulty() const { return memory->read<Difficulty>("difficulty"); }
   int battle_result() const { return memory->read<GameResult>("game_result"); }
   int memory_int(const std::string& symbol) const { return memory->read<int>(symbol); }
+  // The plague is on: unit buttons buy nothing.
+  bool unit_purchase_blocked() const { return memory->read<unsigned char>("unit_purchase_blocked") != 0; }
 
   bool wait_for_screen(int state, int seconds = 30);
   // Waits until the program has drawn this many more frames (at most 30 s each).
