@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "bench/game_window.h"
 #include "engine/effects/particle_emitter.h"
 #include "game/army.h"
 #include "game/battle_effects.h"
@@ -31,6 +30,7 @@
 #include "game/spells.h"
 #include "game/weather.h"
 #include "tests/support/battle_view.h"
+#include "tests/support/loaded_game.h"
 
 namespace {
 
@@ -123,7 +123,7 @@ class BenchContext {
     for (int i = 0; i < WARM_UP_FRAMES; ++i) draw_battle_frame();
     ok = true;
   }
-  bench::GameWindow window{"battle_frame_bench", WIDTH, HEIGHT};
+  test_support::GameWindow window{WIDTH, HEIGHT};
 };
 
 bool ready(benchmark::State& state)

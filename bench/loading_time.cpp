@@ -14,9 +14,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "bench/game_window.h"
 #include "game/asset_loading.h"
 #include "game/game_globals.h"
+#include "tests/support/loaded_game.h"
 
 namespace {
 
@@ -50,8 +50,8 @@ int main(int argc, char** argv)
 {
   const int width = argc > 2 ? std::atoi(argv[1]) : 1024;
   const int height = argc > 2 ? std::atoi(argv[2]) : 768;
-  bench::GameWindow window("loading_time", width, height);
-  if (!window.ok) {
+  test_support::GameWindow window(width, height);
+  if (!window.ok()) {
     std::fprintf(stderr, "loading_time: no display or no Data folder\n");
     return 1;
   }

@@ -35,7 +35,6 @@
 #include <string>
 #include <vector>
 
-#include "bench/game_window.h"
 #include "engine/window/input.h"
 #include "game/army.h"
 #include "game/battle_effects.h"
@@ -53,6 +52,7 @@
 #include "game/side_state.h"
 #include "game/spells.h"
 #include "tests/support/hud_click.h"
+#include "tests/support/loaded_game.h"
 
 namespace {
 
@@ -170,7 +170,7 @@ void print_sample(double t, int frames, double median_ms, double slowest_ms, dou
 
 // The level-select button's start, then a second of briefing before the
 // player closes it (the frame timer settles on the frame rate meanwhile).
-void start_battle(bench::GameWindow& window)
+void start_battle(test_support::GameWindow& window)
 {
   difficulty = DIFFICULTY_NORMAL;
   current_level = LEVEL;
@@ -198,7 +198,7 @@ int main(int argc, char** argv)
   const double sample_seconds = argc > 2 ? std::atof(argv[2]) : 10.0;
   const int width = argc > 4 ? std::atoi(argv[3]) : 1024;
   const int height = argc > 4 ? std::atoi(argv[4]) : 768;
-  bench::GameWindow window("long_battle", width, height);
+  test_support::GameWindow window(width, height);
   if (!window.load_game()) {
     std::fprintf(stderr, "long_battle: no display or no Data folder\n");
     return 1;

@@ -1,7 +1,8 @@
-// The whole game loaded into a hidden window the way it loads at start (both
+// The whole game in a hidden window, loaded the way it loads at start (both
 // loading phases, then the resize), in a working folder of its own whose Data
-// links the generated folder: for tests that run battles on the real assets.
-// Header only, like the game code it calls: only game tests include it.
+// links the generated folder: for tests and benchmarks that run battles on the
+// real assets. Header only, like the game code it calls: only programs linked
+// with the game include it.
 #pragma once
 
 #include <stdlib.h>
@@ -18,12 +19,12 @@
 
 namespace test_support {
 
-class LoadedGame {
+// The folder and the window with its current context; the game is not loaded
+// yet (load_phase 0), so a benchmark can time the phases one by one.
+class GameWindow {
  public:
-  // before_loading runs with the context current, right before the loading
-  // (a test installs its clocks there, since the loading seeds the random
-  // generator from the clock).
-  LoadedGame(int width, int height, const std::function<void()>& before_loading = {}) {
+  GameWindow(int width, int height)
+  {
     setenv("DRAVIK_MESSAGE_BOX", "ok", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     folder = std::make_unique<TempDir>();
@@ -32,19 +33,41 @@ class LoadedGame {
     if (!gl->ok()) return;
     screen_width = width;
     screen_height = height;
-    if (before_loading) before_loading();
+  }
+
+  bool ok() const { return gl->ok(); }
+  // Both loading phases and the resize, as the game loads at start.
+  bool load_game()
+  {
+    if (!gl->ok()) return false;
     game_on_init();  // the loading picture
     game_on_init();  // everything else
-    game_on_resize(width, height);
-    loaded = load_phase == 3;
+    game_on_resize(screen_width, screen_height);
+    return load_phase == 3;
+  }
+  // Shows the drawn frame, as the game's window does after each frame.
+  void swap() { gl->swap(); }
+
+  std::unique_ptr<TempDir> folder;
+  std::unique_ptr<GlTestContext> gl;
+};
+
+class LoadedGame : public GameWindow {
+ public:
+  // before_loading runs with the context current, right before the loading
+  // (a test installs its clocks there, since the loading seeds the random
+  // generator from the clock).
+  LoadedGame(int width, int height, const std::function<void()>& before_loading = {}) : GameWindow(width, height)
+  {
+    if (!gl->ok()) return;
+    if (before_loading) before_loading();
+    loaded = load_game();
   }
 
   bool ok() const { return gl->ok() && loaded; }
   // Why the game could not be loaded (empty when ok()).
   std::string error() const { return !gl->ok() ? gl->error() : loaded ? "" : "the assets did not load"; }
 
-  std::unique_ptr<TempDir> folder;
-  std::unique_ptr<GlTestContext> gl;
   bool loaded = false;
 };
 
