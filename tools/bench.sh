@@ -46,7 +46,6 @@ fi
 cmake --build "$build" -j4 --target Dravik1 loading_time long_battle battle_frame_bench \
   texture_load_bench model_load_bench army_bench >/dev/null
 data_dir=$(sed -n 's/^DRAVIK_DATA_DIR:PATH=//p' "$build/CMakeCache.txt")
-export DRAVIK_DATA_DIR=$data_dir
 export DRAVIK_MESSAGE_BOX=ok SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=x11 LIBGL_ALWAYS_SOFTWARE=1
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/dravik_bench_XXXXXX")

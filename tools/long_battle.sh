@@ -17,8 +17,6 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fi
 cmake --build "$build" -j4 --target long_battle >/dev/null
-DRAVIK_DATA_DIR=$(sed -n 's/^DRAVIK_DATA_DIR:PATH=//p' "$build/CMakeCache.txt")
-export DRAVIK_DATA_DIR
 echo "# load at the start: $(uptime)"
 status=0
 bash tests/run-with-display.sh "$(pwd)/$build/bench/long_battle" "$seconds" "$sample_seconds" || status=$?
