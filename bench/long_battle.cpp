@@ -35,7 +35,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/window/input.h"
 #include "game/army.h"
 #include "game/battle_effects.h"
 #include "game/battle_outcome.h"

@@ -23,7 +23,6 @@
 
 #include "engine/core/random.h"
 #include "engine/platform/clock.h"
-#include "engine/window/input.h"
 #include "game/army.h"
 #include "game/battle_outcome.h"
 #include "game/game_globals.h"
