@@ -29,6 +29,13 @@ export SDL_VIDEODRIVER=x11
 export LIBGL_ALWAYS_SOFTWARE=1
 "$@"
 status=$?
+# A server that does not go on SIGTERM within 5 s is killed outright, so the
+# test's time never waits on it.
 kill "$xvfb_pid" 2>/dev/null
+for _ in $(seq 50); do
+  kill -0 "$xvfb_pid" 2>/dev/null || break
+  sleep 0.1
+done
+kill -KILL "$xvfb_pid" 2>/dev/null
 wait "$xvfb_pid" 2>/dev/null
 exit $status

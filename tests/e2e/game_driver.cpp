@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include <signal.h>
+
 #include "engine/core/frame_timer.h"
 #include "game/research.h"
 #include "game/screen_state.h"
@@ -25,8 +27,9 @@ const std::string SEPARATOR = "/************************************************
 // Two presses within 500 ms and 4 pixels make a double click, which buys
 // nothing: every click waits this long after the one before.
 constexpr int CLICK_SPACING_MS = 600;
-// A key is held until the program draws a frame, but never this long.
-constexpr int KEY_HOLD_MAX_MS = 400;
+// A key is held until the program has drawn two frames, but never this long:
+// the server's key repeat starts at 660 ms and would press it again.
+constexpr int KEY_HOLD_MAX_MS = 600;
 
 const std::string ENGINE_SETTINGS = "[GL_APP]\nrectL=0\nrectT=0\nrectR=" + std::to_string(WIDTH) +
                                     "\nrectB=" + std::to_string(HEIGHT) + "\nfullscreen=0\nbpp=32\n";
@@ -71,9 +74,14 @@ GameProgram::GameProgram(const std::string& folder, const std::string& program)
 {
 }
 
+// A test that stopped early (a failed assertion) has not ended the program:
+// it is ended here, so the failure is reported now and not after the
+// program's time limit.
 GameProgram::~GameProgram()
 {
-  if (runner.joinable()) runner.join();
+  if (!runner.joinable()) return;
+  if (pid > 0) kill(pid, SIGKILL);
+  runner.join();
 }
 
 bool GameProgram::start()
@@ -88,9 +96,10 @@ bool GameProgram::start()
   const ChildResult found = test_support::xdotool({"search", "--sync", "--onlyvisible", "--classname", "^Dravik1$"});
   window = found.output.substr(0, found.output.find('\n'));
   if (found.exit_status != 0 || window.empty()) return false;
-  const ChildResult pid = test_support::xdotool({"getwindowpid", window});
-  if (pid.exit_status != 0) return false;
-  memory = std::make_unique<ProgramMemory>(std::atoi(pid.output.c_str()), program);
+  const ChildResult found_pid = test_support::xdotool({"getwindowpid", window});
+  if (found_pid.exit_status != 0) return false;
+  pid = std::atoi(found_pid.output.c_str());
+  memory = std::make_unique<ProgramMemory>(pid, program);
   return memory->ok();
 }
 
@@ -111,12 +120,15 @@ bool GameProgram::wait_frames(int frames)
 bool GameProgram::press(const std::string& key)
 {
   xdo({"keydown", key});
-  // Released before the server's key repeat starts (660 ms), which would
-  // press the key again.
-  const std::int64_t before = frame_stamp();
+  // The frame being drawn may have read its events before the press came;
+  // the one after it reads them with the key still down. Released after
+  // one frame only, the press and the release could both reach the same
+  // frame, and that frame would see the key up.
   const auto release = std::chrono::steady_clock::now() + std::chrono::milliseconds(KEY_HOLD_MAX_MS);
-  while (frame_stamp() == before && std::chrono::steady_clock::now() < release) sleep_ms(20);
-  sleep_ms(20);
+  for (int frames = 0; frames < 2; ++frames) {
+    const std::int64_t before = frame_stamp();
+    while (frame_stamp() == before && std::chrono::steady_clock::now() < release) sleep_ms(10);
+  }
   xdo({"keyup", key});
   return wait_frames(2);
 }

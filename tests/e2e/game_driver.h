@@ -74,9 +74,9 @@ class GameProgram {
   // Waits until the program has drawn this many more frames (at most 30 s each).
   bool wait_frames(int frames);
 
-  // A key held until the program draws a frame, as a player holds it (the
-  // game reads the keys once a frame); answers when it has drawn two more,
-  // false when it drew none (it may have ended).
+  // A key held until the program has drawn two frames, as a player holds it
+  // (the game reads the keys once a frame); answers when it has drawn two
+  // more, false when it drew none (it may have ended).
   bool press(const std::string& key);
   // The pointer moved onto the point and left there for two frames (the
   // screens find the control under it while drawing), then a left click; the
@@ -100,6 +100,7 @@ class GameProgram {
   std::string folder;
   std::string program;
   std::string window;
+  pid_t pid = 0;
   std::thread runner;
   test_support::ChildResult result;
   std::unique_ptr<ProgramMemory> memory;
