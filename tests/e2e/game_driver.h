@@ -18,6 +18,7 @@
 #include "game/game_stats.h"
 #include "game/mission_setup.h"
 #include "game/side_state.h"
+#include "game/weather.h"
 #include "tests/e2e/program_memory.h"
 #include "tests/support/game_data.h"
 #include "tests/support/gl_test_context.h"
@@ -67,6 +68,7 @@ class GameProgram {
   int difficulty() const { return memory->read<Difficulty>("difficulty"); }
   int battle_result() const { return memory->read<GameResult>("game_result"); }
   int memory_int(const std::string& symbol) const { return memory->read<int>(symbol); }
+  int weather_mode() const { return memory->read<Weather>("weather").mode; }
   // The plague is on: unit buttons buy nothing.
   bool unit_purchase_blocked() const { return memory->read<unsigned char>("unit_purchase_blocked") != 0; }
 

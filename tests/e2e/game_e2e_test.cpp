@@ -107,6 +107,24 @@ TEST_F(GameE2e, FromTheLogosThroughABattleBackToTheMenuAndOut)
   game->click(briefing, "ID_BUTTON1");
   EXPECT_FALSE(game->paused());
 
+  // P writes the battle as it is on the screen.
+  const bool clear_before = game->weather_mode() == WEATHER_CLEAR;
+  game->press("p");
+  ASSERT_TRUE(wait_until([&] { return fs::exists(file("image0.jpg")); }, 10));
+  sleep_ms(300);
+  const WindowPicture shot = test_support::read_picture(file("image0.jpg"), file("image0.ppm"));
+  ASSERT_EQ(WIDTH, shot.width);
+  ASSERT_EQ(HEIGHT, shot.height);
+  // Clouds pass by: a band of sky and one of grass, in the mean. The battle
+  // starts in clear weather, which a few ticks later may change at random
+  // (a fog, once come, stays): the colours are those of a clear day only.
+  if (clear_before && game->weather_mode() == WEATHER_CLEAR) {
+    const Mean sky = mean(shot, 200, 40, WIDTH - 200, 200);
+    const Mean grass = mean(shot, 300, HEIGHT - 100, WIDTH - 300, HEIGHT - 40);
+    EXPECT_TRUE(sky.b > sky.r + 10 && sky.b > sky.g) << "sky " << sky.r << " " << sky.g << " " << sky.b;
+    EXPECT_TRUE(grass.g > grass.r && grass.g > grass.b) << "grass " << grass.r << " " << grass.g << " " << grass.b;
+  }
+
   // A quarry and two light soldiers, each bought when the gold is there.
   ASSERT_TRUE(wait_until([&] { return game->player().gold >= 1300; }, 60));
   game->click(hud, "ID_BUT2");
@@ -122,19 +140,6 @@ TEST_F(GameE2e, FromTheLogosThroughABattleBackToTheMenuAndOut)
   // The first level has no mana: the spell key casts nothing.
   game->press("a");
   EXPECT_EQ(0, game->stats().spells_cast);
-
-  // P writes the battle as it is on the screen.
-  game->press("p");
-  ASSERT_TRUE(wait_until([&] { return fs::exists(file("image0.jpg")); }, 10));
-  sleep_ms(300);
-  const WindowPicture shot = test_support::read_picture(file("image0.jpg"), file("image0.ppm"));
-  ASSERT_EQ(WIDTH, shot.width);
-  ASSERT_EQ(HEIGHT, shot.height);
-  // Clouds and units pass by: a band of sky and one of grass, in the mean.
-  const Mean sky = mean(shot, 200, 40, WIDTH - 200, 200);
-  const Mean grass = mean(shot, 300, HEIGHT - 100, WIDTH - 300, HEIGHT - 40);
-  EXPECT_TRUE(sky.b > sky.r + 10 && sky.b > sky.g) << "sky " << sky.r << " " << sky.g << " " << sky.b;
-  EXPECT_TRUE(grass.g > grass.r && grass.g > grass.b) << "grass " << grass.r << " " << grass.g << " " << grass.b;
 
   // The panel button, then the panel's way back to the main menu.
   game->click(hud, "ID_BUT_LISTA");
