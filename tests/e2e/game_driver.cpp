@@ -27,9 +27,9 @@ const std::string SEPARATOR = "/************************************************
 // Two presses within 500 ms and 4 pixels make a double click, which buys
 // nothing: every click waits this long after the one before.
 constexpr int CLICK_SPACING_MS = 600;
-// A key is held until the program has drawn two frames, but never this long:
-// the server's key repeat starts at 660 ms and would press it again.
-constexpr int KEY_HOLD_MAX_MS = 600;
+// A key is held until the program has drawn two frames, but never longer
+// than this (a program that no longer draws). The key repeat is off.
+constexpr int KEY_HOLD_MAX_MS = 10000;
 
 const std::string ENGINE_SETTINGS = "[GL_APP]\nrectL=0\nrectT=0\nrectR=" + std::to_string(WIDTH) +
                                     "\nrectB=" + std::to_string(HEIGHT) + "\nfullscreen=0\nbpp=32\n";
@@ -88,18 +88,27 @@ bool GameProgram::start()
 {
   if (runner.joinable()) runner.join();
   const std::string audio = folder + "/audio.raw";
+  running = true;
   runner = std::thread([this, audio] {
     result = test_support::run_child(
         program, {}, folder,
         {{"DRAVIK_MESSAGE_BOX", "ok"}, {"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", audio}}, 300);
+    running = false;
   });
   const ChildResult found = test_support::xdotool({"search", "--sync", "--onlyvisible", "--classname", "^Dravik1$"});
   window = found.output.substr(0, found.output.find('\n'));
-  if (found.exit_status != 0 || window.empty()) return false;
+  if (found.exit_status != 0 || window.empty()) {
+    ADD_FAILURE() << "no window: " << found.output;
+    return false;
+  }
   const ChildResult found_pid = test_support::xdotool({"getwindowpid", window});
-  if (found_pid.exit_status != 0) return false;
+  if (found_pid.exit_status != 0) {
+    ADD_FAILURE() << "the window " << window << " names no process: " << found_pid.output;
+    return false;
+  }
   pid = std::atoi(found_pid.output.c_str());
   memory = std::make_unique<ProgramMemory>(pid, program);
+  if (!memory->ok()) ADD_FAILURE() << "the memory of process " << pid << " could not be opened";
   return memory->ok();
 }
 
@@ -112,7 +121,7 @@ bool GameProgram::wait_frames(int frames)
 {
   for (int i = 0; i < frames; ++i) {
     const std::int64_t before = frame_stamp();
-    if (!wait_until([&] { return frame_stamp() != before; }, 30)) return false;
+    if (!wait_until([&] { return !running || frame_stamp() != before; }, 30) || !running) return false;
   }
   return true;
 }
@@ -125,9 +134,9 @@ bool GameProgram::press(const std::string& key)
   // one frame only, the press and the release could both reach the same
   // frame, and that frame would see the key up.
   const auto release = std::chrono::steady_clock::now() + std::chrono::milliseconds(KEY_HOLD_MAX_MS);
-  for (int frames = 0; frames < 2; ++frames) {
+  for (int frames = 0; frames < 2 && running; ++frames) {
     const std::int64_t before = frame_stamp();
-    while (frame_stamp() == before && std::chrono::steady_clock::now() < release) sleep_ms(10);
+    while (running && frame_stamp() == before && std::chrono::steady_clock::now() < release) sleep_ms(10);
   }
   xdo({"keyup", key});
   return wait_frames(2);
@@ -187,6 +196,7 @@ void GameProgram::xdo(const std::vector<std::string>& args)
 void GameTest::SetUp()
 {
   if (!test_support::display_available()) GTEST_SKIP() << "no X display";
+  ASSERT_TRUE(test_support::turn_key_repeat_off());
   ASSERT_TRUE(fs::exists(program_file)) << program_file;
   game = std::make_unique<GameProgram>(file(""), program_file);
   ASSERT_TRUE(write_file(file("eng_config.cfi"), ENGINE_SETTINGS));

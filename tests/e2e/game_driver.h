@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -73,7 +74,8 @@ class GameProgram {
   bool unit_purchase_blocked() const { return memory->read<unsigned char>("unit_purchase_blocked") != 0; }
 
   bool wait_for_screen(int state, int seconds = 30);
-  // Waits until the program has drawn this many more frames (at most 30 s each).
+  // Waits until the program has drawn this many more frames (at most 30 s
+  // each); false at once when it has ended.
   bool wait_frames(int frames);
 
   // A key held until the program has drawn two frames, as a player holds it
@@ -103,6 +105,7 @@ class GameProgram {
   std::string program;
   std::string window;
   pid_t pid = 0;
+  std::atomic<bool> running{false};  // from the start until the program has ended
   std::thread runner;
   test_support::ChildResult result;
   std::unique_ptr<ProgramMemory> memory;
