@@ -95,7 +95,13 @@ bool GameProgram::start()
         {{"DRAVIK_MESSAGE_BOX", "ok"}, {"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", audio}}, 300);
     running = false;
   });
-  const ChildResult found = test_support::xdotool({"search", "--sync", "--onlyvisible", "--classname", "^Dravik1$"});
+  // A window that goes away while xdotool walks the window tree (a short-lived
+  // one of the program's start) ends xdotool with an X error: it searches again.
+  ChildResult found;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  do {
+    found = test_support::xdotool({"search", "--sync", "--onlyvisible", "--classname", "^Dravik1$"});
+  } while (found.exit_status != 0 && running && std::chrono::steady_clock::now() < deadline);
   window = found.output.substr(0, found.output.find('\n'));
   if (found.exit_status != 0 || window.empty()) {
     ADD_FAILURE() << "no window: " << found.output;
