@@ -50,9 +50,12 @@ void draw_loading_picture()
 
 // A fade that the battle started means nothing on another screen (it would
 // jump to the statistics from the main menu), so leaving the battle drops it.
+// The booking's fade to the level select is kept: ENTER in the first frame of
+// the statistics screen starts it while the battle is still the screen drawn last.
 void cancel_fade_on_leaving_battle()
 {
   if (last_drawn_screen != SCREEN_BATTLE || screen_state == SCREEN_BATTLE || fade_mode != 1) return;
+  if (fade_target == 2) return;
   fade_mode = 0;
   fade_out_alpha = 1.0f;
 }

@@ -57,6 +57,7 @@ void apply_game_settings()
   int anisotropic = 0;
   game_config.get_int("SETGFX", "anisotropic", &anisotropic);
   if (anisotropic == 0 || !is_extension_supported("GL_EXT_texture_filter_anisotropic")) return;
+  if (is_software_renderer()) return;  // its anisotropic filter can take seconds a frame
   const float value = game_anisotropy(get_max_anisotropy(0));
   set_texture_anisotropy(0, value);
   texture_store.set_anisotropy(value);

@@ -19,7 +19,8 @@ extern GlWindow* app_window;
 int win_main();
 // Reads "gam_config.cfi" (a missing file is a fatal report): the filter
 // setting, and the anisotropy for the bound texture and for every texture the
-// store makes from now on. Needs the window's context and GLEW.
+// store makes from now on (not on a software renderer). Needs the window's
+// context and GLEW.
 void apply_game_settings();
 // The anisotropy the game asks of a driver that offers at most driver_max.
 float game_anisotropy(float driver_max);

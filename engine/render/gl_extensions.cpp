@@ -10,6 +10,17 @@ namespace {
 constexpr std::string::size_type kMaxVersionLength = 255;
 constexpr const char* kSwapControlExtension = "WGL_EXT_swap_control";
 
+// Words in the renderer names of the software rasterisers.
+const char* const kSoftwareRenderers[] = {"llvmpipe", "softpipe", "Software Rasterizer", "swrast", "GDI Generic"};
+
+std::string test_renderer_name;
+
+std::string renderer_name() {
+  if (!test_renderer_name.empty()) return test_renderer_name;
+  const GLubyte* name = glGetString(GL_RENDERER);
+  return name ? std::string(reinterpret_cast<const char*>(name)).substr(0, kMaxVersionLength) : std::string();
+}
+
 bool driver_has_extension(const std::string& extension) {
   if (extension == kSwapControlExtension) return platform::swap_control_supported();
   return glewGetExtension(extension.c_str()) == GL_TRUE;
@@ -41,6 +52,22 @@ bool is_extension_supported(const std::string& extension) {
   ext_log.write_line(supported ? "TRUE" : "FALSE");
   return supported;
 }
+
+bool is_software_renderer_name(const std::string& renderer) {
+  for (const char* word : kSoftwareRenderers)
+    if (renderer.find(word) != std::string::npos) return true;
+  return false;
+}
+
+bool is_software_renderer() {
+  const std::string renderer = renderer_name();
+  ext_log.write("Software renderer (" + renderer + ") ..... ");
+  const bool software = is_software_renderer_name(renderer);
+  ext_log.write_line(software ? "TRUE" : "FALSE");
+  return software;
+}
+
+void set_test_renderer_name(const std::string& renderer) { test_renderer_name = renderer; }
 
 float get_max_anisotropy(int skip) {
   if (skip != 0) return -1.0f;

@@ -25,6 +25,15 @@ std::string glew_version();
 // Whether the driver offers the extension; logged as TRUE or FALSE. The
 // Windows swap-control name is answered by the platform's swap control.
 bool is_extension_supported(const std::string& extension);
+// Whether the renderer rasterises in software (Mesa's llvmpipe, softpipe or
+// swrast, Windows' generic one); logged with the renderer's name. Such a
+// renderer is not given anisotropic filtering: llvmpipe's filter scans a
+// far or grazing surface's whole footprint, up to many seconds a frame.
+bool is_software_renderer();
+// Whether a renderer of that name rasterises in software.
+bool is_software_renderer_name(const std::string& renderer);
+// Test seam: a non-empty name stands in for the driver's renderer name.
+void set_test_renderer_name(const std::string& renderer);
 // -1.0 when skip is non-zero; otherwise the driver's largest anisotropy.
 float get_max_anisotropy(int skip);
 // When skip is 0, sets the anisotropy of the 2D texture bound now.

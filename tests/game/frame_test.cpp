@@ -8,6 +8,7 @@
 #include <stdlib.h>
 
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,12 +16,16 @@
 #include "engine/gui/gui_button.h"
 #include "engine/gui/gui_slider.h"
 #include "engine/platform/sound_library.h"
+#include "engine/platform/win_types.h"
+#include "game/army.h"
 #include "game/asset_loading.h"
 #include "game/battle_outcome.h"
 #include "game/game_globals.h"
 #include "game/game_tick.h"
 #include "game/hud.h"
+#include "game/keyboard_input.h"
 #include "game/menu_screens.h"
+#include "game/research.h"
 #include "game/scene_ops.h"
 #include "tests/game/screen_test_support.h"
 #include "tests/support/audio_fixture.h"
@@ -183,6 +188,27 @@ TEST_F(FrameTest, LeavingTheBattleCancelsItsFade) {
   }
 }
 
+// ENTER in the very first frame of the statistics screen: the frame before
+// ended the battle's fade and changed the screen after it was drawn, yet the
+// booking's fade runs on to the level select.
+TEST_F(FrameTest, EnterInTheFirstFrameOfTheStatisticsLeadsToTheLevelSelect) {
+  if (!ready()) return;
+  ASSERT_TRUE(test_support::write_file("Data/data1.txt", "1\n0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n"));
+  screen_state = SCREEN_BATTLE;
+  game_result = RESULT_LOST;  // a lost battle books nothing: no file is written
+  fade_out_speed = 0.05f;
+  level_result_booked = false;
+  frames_until([] { return screen_state == SCREEN_STATISTICS; }, 1000);
+  ASSERT_EQ(screen_state, SCREEN_STATISTICS);
+  KeyStates keys = {};
+  keys[platform::VK_RETURN] = 1;
+  game_on_keys(keys);
+  render_frame();
+  EXPECT_EQ(fade_mode, 1);
+  EXPECT_EQ(fade_target, 2);
+  EXPECT_LT(frames_until([] { return screen_state == SCREEN_LEVEL_SELECT; }, 100), 100);
+}
+
 TEST_F(FrameTest, EveryFrameIsCountedForTheTickButTheLoadingFramesAreNot) {
   if (!ready()) return;
   frames_since_tick = 0;
@@ -215,6 +241,32 @@ TEST_F(FrameTest, TheCameraDriftsOnlyAfterTheDecision) {
     frames_until([] { return false; }, static_cast<int>(c.fps));
     EXPECT_NEAR(camera_position.z, -10.0f + c.drift_per_second, 1e-3);
   }
+}
+
+// Frames of uneven length, as a software renderer draws them (a quick one,
+// then one that waits in the swap): the decided battle's fade still lasts
+// its 3.3 s of the clock and a light soldier walks one unit a second.
+TEST_F(FrameTest, UnevenFramesKeepTheFadeAndAUnitsWalkTrueToTheClock) {
+  if (!ready()) return;
+  static std::int64_t counter = 0;
+  static int frame = 0;
+  constexpr std::int64_t FREQUENCY = 1000000;  // microseconds
+  platform::set_test_performance_counter([] { return counter += (++frame % 2) ? 2000 : 48000; }, FREQUENCY);
+  screen_state = SCREEN_BATTLE;
+  last_drawn_screen = SCREEN_BATTLE;
+  player_side.castle_hp = enemy_side.castle_hp = 100;
+  frames_until([] { return false; }, 2 * FPS_SAMPLE_COUNT);  // the ring holds only uneven frames now
+  player_army.clear();
+  player_army.add_unit(UNIT_LIGHT);
+  const float start_x = player_army.units[0].position.x;
+  game_result = RESULT_WON;
+  fade_out_speed = 0.005f;
+  const std::int64_t decided = counter;
+  frames_until([] { return screen_state == SCREEN_STATISTICS; }, 100000);
+  const double seconds = static_cast<double>(counter - decided) / FREQUENCY;
+  EXPECT_NEAR(seconds, 1.0 / (0.005 * 60.0), 0.1) << "the fade's length on the clock";
+  EXPECT_NEAR(player_army.units[0].position.x - start_x, seconds * 1.0, 0.1) << "the walk after " << seconds << " s";
+  player_army.clear();
 }
 
 // A test music player on SDL's disk audio driver: which entry plays on which

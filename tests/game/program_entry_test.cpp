@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/debug/debug_text_list.h"
@@ -124,6 +125,12 @@ class GameSettings : public test_support::GlTest {
     FreeImage_Unload(bitmap);
     glGenTextures(1, &bound);
     glBindTexture(GL_TEXTURE_2D, bound);
+    set_test_renderer_name("Test graphics card");  // the test display's llvmpipe stands for one
+  }
+  void TearDown() override
+  {
+    set_test_renderer_name("");
+    GlTest::TearDown();
   }
   static float anisotropy_of(GLuint texture)
   {
@@ -171,6 +178,38 @@ TEST_F(GameSettings, AnisotropicZeroMakesNoAnisotropyCallAndAMissingGfxKeepsLine
   EXPECT_EQ(0, gfx_setting);
   EXPECT_TRUE(contains(engine_log_text("ExtLog.txt"), "Init glew ..... TRUE"));
   EXPECT_FALSE(contains(engine_log_text("ExtLog.txt"), "anisotropic")) << "not even asked";
+}
+
+// A software renderer is given no anisotropy, whatever the setting; the
+// extension log names the renderer.
+TEST_F(GameSettings, ASoftwareRendererGetsNoAnisotropy)
+{
+  if (!ready()) return;
+  set_test_renderer_name("");
+  ASSERT_TRUE(write_file("gam_config.cfi", "[SETGFX]\ngfx=3\nanisotropic=1\n"));
+  EXPECT_EQ(1.0f, later_texture_anisotropy());
+  EXPECT_EQ(1.0f, bound_after);
+  EXPECT_EQ(0.0f, texture_store.get_anisotropy());
+  EXPECT_EQ(3, gfx_setting);
+  const std::string log = engine_log_text("ExtLog.txt");
+  EXPECT_TRUE(contains(log, "GL_EXT_texture_filter_anisotropic supported ..... TRUE")) << log;
+  EXPECT_TRUE(contains(log, "Software renderer (llvmpipe")) << log;
+  EXPECT_TRUE(contains(log, ") ..... TRUE")) << log;
+}
+
+TEST(SoftwareRenderers, AreKnownByTheirNames)
+{
+  const std::pair<const char*, bool> cases[] = {
+      {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+      {"softpipe", true},
+      {"Mesa X11 Software Rasterizer", true},
+      {"GDI Generic", true},
+      {"AMD Radeon RX 580 (polaris10, LLVM 15.0.6, DRM 3.49)", false},
+      {"NVIDIA GeForce GTX 1060/PCIe/SSE2", false},
+      {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+      {"", false},
+  };
+  for (const auto& [name, software] : cases) EXPECT_EQ(software, is_software_renderer_name(name)) << name;
 }
 
 // Without the extension the setting is skipped; the extension log tells.

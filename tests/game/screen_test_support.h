@@ -32,7 +32,7 @@ inline void set_frame_rate(double fps)
 {
   static std::int64_t counter = 0;
   const auto step = static_cast<std::int64_t>(static_cast<double>(COUNTER_FREQUENCY) / fps);
-  for (double& sample : FrameTimer::fps_samples) sample = fps;
+  for (double& sample : FrameTimer::fps_samples) sample = 1.0 / fps;  // frame lengths
   platform::set_test_performance_counter([step] { return counter += step; }, COUNTER_FREQUENCY);
   frame_timer.last_count = counter;
   frame_timer.fps = fps;

@@ -121,6 +121,18 @@ TEST_F(SetupForm1LogicTest, ResolutionShownFromWidthAloneAndSavedAsAPair) {
   EXPECT_EQ(read_file(game_path()), "[SETGFX]\ngfx=3\nanisotropic=1\n");
 }
 
+// The settings files the build ships: a window of 1024 x 768 at the finest
+// detail, and anisotropic filtering off for a player to turn on.
+TEST_F(SetupForm1LogicTest, TheShippedSettingsAreShownAsTheyShip) {
+  const std::string data = std::string(DRAVIK_SOURCE_DIR) + "/data/";
+  load(read_file(data + "eng_config.cfi").c_str(), read_file(data + "gam_config.cfi").c_str());
+  EXPECT_EQ(shown(0), "1024x768");
+  EXPECT_EQ(shown(1), "Ne");
+  EXPECT_EQ(shown(2), u8"32 bitů");
+  EXPECT_EQ(shown(3), u8"Velké");
+  EXPECT_EQ(shown(4), "Ne");
+}
+
 TEST_F(SetupForm1LogicTest, UnknownValueLeavesTheComboEmptyAndIsKeptOnSave) {
   load("[GL_APP]\nrectR=800\nrectB=600\nfullscreen=2\nbpp=16\n", "[SETGFX]\ngfx=0\nanisotropic=yes\n");
   EXPECT_EQ(shown(0), "800x600");
