@@ -1,20 +1,29 @@
-// The busiest battle frame at 1024 x 768 with the game's real assets: level 8
-// (the last with weather) with 120 units, a storm of 250 drops, both castles
-// burning, fireballs of both sides and drain trails (about 2000 particles),
-// drawn the way the battle screen draws it. Beside it a bare baseline (a
-// cleared frame), the same frame timed stage by stage (each stage ends with
+// Battle frames at 1024 x 768 with the game's real assets, drawn the way the
+// battle screen draws them: an ordinary one (level 1 as a player starts it)
+// and the busiest one, level 8 (the last with weather) with 120 units, a
+// storm of 250 drops, both castles burning, fireballs of both sides and drain
+// trails (about 2000 particles). Beside them a bare baseline (a cleared
+// frame), the busiest frame timed stage by stage (each stage ends with
 // glFinish, so its GL work is in its own figure), and the particles of the
 // frame drawn through the engine's emitters alone. Every figure ends with
 // glFinish. Needs an X display (run it under xvfb-run or
 // tests/run-with-display.sh); without one the benchmarks report an error.
+//
+// Usage: battle_frame_bench [--settings=FILE] [--force-anisotropy] [benchmark flags]
+// The game settings ("gam_config.cfi") are applied as the game applies them
+// at start (default: the game's defaults, linear filters and no anisotropy);
+// --force-anisotropy gives them to a software renderer too, which the game
+// does not.
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "engine/effects/particle_emitter.h"
+#include "engine/render/gl_extensions.h"
 #include "game/army.h"
 #include "game/battle_effects.h"
 #include "game/battle_scene.h"
@@ -23,6 +32,7 @@
 #include "game/message_log.h"
 #include "game/missiles.h"
 #include "game/mission_setup.h"
+#include "game/program_entry.h"
 #include "game/research.h"
 #include "game/scene_ops.h"
 #include "game/screen_state.h"
@@ -36,6 +46,7 @@ namespace {
 
 constexpr int WIDTH = 1024;
 constexpr int HEIGHT = 768;
+constexpr int FIRST_LEVEL = 0;
 constexpr int BUSIEST_LEVEL = 8;
 constexpr int UNITS_PER_SIDE = 60;
 constexpr int DRAIN_TRAILS = 78;  // 20 particles each
@@ -43,16 +54,28 @@ constexpr int PARTICLES = 2000;
 constexpr double FPS = 60.0;
 constexpr int WARM_UP_FRAMES = 10;
 
-// The busiest battle of the level.
-void make_busiest_battle()
+std::string settings_file;
+bool force_anisotropy = false;
+
+// A level's battle as it starts, past its briefing.
+void start_battle(int level)
 {
-  current_level = BUSIEST_LEVEL;
+  current_level = level;
   difficulty = DIFFICULTY_NORMAL;
   start_level();
   game_paused = false;
   briefing_visible = false;
   screen_state = SCREEN_BATTLE;
   frame_timer.fps = FPS;
+}
+
+// The first level as a player starts it: castles, walls and the level, no units yet.
+void make_first_battle() { start_battle(FIRST_LEVEL); }
+
+// The busiest battle of the level.
+void make_busiest_battle()
+{
+  start_battle(BUSIEST_LEVEL);
 
   player_side.castle_hp = player_side.castle_hp_max / 5;  // both burn hard
   enemy_side.castle_hp = enemy_side.castle_hp_max / 5;
@@ -106,7 +129,19 @@ void draw_battle_frame()
   glFinish();
 }
 
-// The hidden window with the game loaded, made once for the whole run.
+// The game settings of the run, applied as the game applies them at start.
+void apply_settings()
+{
+  if (settings_file.empty()) return;
+  test_support::write_file("gam_config.cfi", test_support::read_file(settings_file));
+  init_glew();
+  if (force_anisotropy) set_test_renderer_name("a graphics card");
+  apply_game_settings();
+  set_test_renderer_name("");
+}
+
+// The hidden window with the game loaded, made once for the whole run; the
+// battle drawn is set up when a benchmark asks for another one.
 class BenchContext {
  public:
   static BenchContext& get() {
@@ -115,20 +150,30 @@ class BenchContext {
   }
   bool ok = false;
 
- private:
-  BenchContext() {
-    if (!window.load_game()) return;
-    make_busiest_battle();
+  void show(void (*make_battle)()) {
+    if (make_battle == shown) return;
+    make_battle();
     // The first frames compile the renderer's shaders for each new state.
     for (int i = 0; i < WARM_UP_FRAMES; ++i) draw_battle_frame();
-    ok = true;
+    shown = make_battle;
+  }
+
+ private:
+  BenchContext() {
+    if (!window.ok()) return;
+    apply_settings();
+    ok = window.load_game();
   }
   test_support::GameWindow window{WIDTH, HEIGHT};
+  void (*shown)() = nullptr;
 };
 
-bool ready(benchmark::State& state)
+bool ready(benchmark::State& state, void (*make_battle)() = make_busiest_battle)
 {
-  if (BenchContext::get().ok) return true;
+  if (BenchContext::get().ok) {
+    BenchContext::get().show(make_battle);
+    return true;
+  }
   state.SkipWithError("no display or no Data folder");
   return false;
 }
@@ -170,7 +215,15 @@ int living_particles()
   return n;
 }
 
-// The whole frame as the battle screen draws it.
+// The first level's whole frame as the battle screen draws it.
+void BM_OrdinaryBattleFrame(benchmark::State& state)
+{
+  if (!ready(state, make_first_battle)) return;
+  for (auto _ : state) draw_battle_frame();
+  set_frame_rate(state);
+}
+
+// The busiest whole frame as the battle screen draws it.
 void BM_BattleFrame(benchmark::State& state)
 {
   if (!ready(state)) return;
@@ -267,8 +320,28 @@ void BM_Particles2000(benchmark::State& state)
 }  // namespace
 
 BENCHMARK(BM_ClearedFrame)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OrdinaryBattleFrame)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BattleFrame)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BattleFrameStages)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Particles2000)->Arg(6)->Arg(20)->UseRealTime()->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+  // The run's own flags; the rest go to the benchmark library.
+  int kept = 1;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg.rfind("--settings=", 0) == 0)
+      settings_file = std::filesystem::absolute(arg.substr(std::string("--settings=").size())).string();
+    else if (arg == "--force-anisotropy")
+      force_anisotropy = true;
+    else
+      argv[kept++] = argv[i];
+  }
+  argc = kept;
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

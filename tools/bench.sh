@@ -24,9 +24,14 @@
 #   player buys units and casts spells in turn, the opponent plays, the
 #   castles are kept standing) for $BATTLE_SECONDS at 1024 x 768; the figure
 #   is the process's peak resident size (VmHWM) at its end.
-# - Busiest battle frame: battle_frame_bench's BM_BattleFrame at 1024 x 768
-#   (level 8, storm, 120 units, about 2000 particles), frames per second of
-#   its median time.
+# - Battle frames: battle_frame_bench at 1024 x 768, frames per second of the
+#   median time of BM_OrdinaryBattleFrame (level 1 as a player starts it) and
+#   BM_BattleFrame (the busiest: level 8, storm, 120 units, about 2000
+#   particles), each under four game settings applied as the game applies
+#   them: the shipped "gam_config.cfi" (detail 3, no anisotropy), detail 1
+#   (nearest filters), anisotropic=1 (which the game does not give a
+#   software renderer), and anisotropic=1 forced onto the software renderer
+#   (what the game avoids; for comparison).
 # - Texture and model load: the ratios that texture_load_bench and
 #   model_load_bench print (medians of their repetitions against their bare
 #   baselines).
@@ -173,13 +178,27 @@ phase2=$(echo "$loads" | awk '{print $2}')
 peaks=$(for _ in $(seq "$battle_reps"); do
   "$build/bench/long_battle" "$battle_seconds" "$battle_seconds" | sed -n 's/.*peak rss \([0-9.]*\) MB.*/\1/p'
 done)
-frame_json="$work/frame.json"
-"$build/bench/battle_frame_bench" --benchmark_filter='^BM_BattleFrame/real_time$' --benchmark_repetitions="$reps" \
-  --benchmark_report_aggregates_only=true --benchmark_out="$frame_json" --benchmark_out_format=json >/dev/null
-frame_ms=$(python3 -c '
+# Median milliseconds of the ordinary and the busiest battle frame, and the
+# busiest frame's processor time, under a settings file (and extra flags).
+frame_figures() {
+  local settings=$1
+  shift
+  local json="$work/frame.json"
+  "$build/bench/battle_frame_bench" --settings="$settings" "$@" \
+    --benchmark_filter='^BM_(Ordinary)?BattleFrame/real_time$' --benchmark_repetitions="$reps" \
+    --benchmark_report_aggregates_only=true --benchmark_out="$json" --benchmark_out_format=json >/dev/null
+  python3 -c '
 import json, sys
-for b in json.load(open(sys.argv[1]))["benchmarks"]:
-    if b.get("aggregate_name") == "median": print(b["real_time"], b["cpu_time"])' "$frame_json")
+m = {b["run_name"]: b for b in json.load(open(sys.argv[1]))["benchmarks"] if b.get("aggregate_name") == "median"}
+o, b = m["BM_OrdinaryBattleFrame/real_time"], m["BM_BattleFrame/real_time"]
+print(o["real_time"], b["real_time"], b["cpu_time"])' "$json"
+}
+printf '[SETGFX]\ngfx=1\nanisotropic=0\n' >"$work/detail1.cfi"
+printf '[SETGFX]\ngfx=3\nanisotropic=1\n' >"$work/anisotropic.cfi"
+frames_shipped=$(frame_figures "$root/data/gam_config.cfi")
+frames_detail1=$(frame_figures "$work/detail1.cfi")
+frames_anisotropic=$(frame_figures "$work/anisotropic.cfi")
+frames_forced=$(frame_figures "$work/anisotropic.cfi" --force-anisotropy)
 texture_ratio=$("$build/bench/texture_load_bench" 2>/dev/null | sed -n 's/^TextureStore::load_all \/ bare loop: \([0-9.]*\).*/\1/p')
 model_ratio=$("$build/bench/model_load_bench" 2>/dev/null | sed -n 's/^Model::load \/ fread: \([0-9.]*\).*/\1/p')
 tick_json="$work/tick.json"
@@ -195,29 +214,32 @@ echo "load after: $(uptime)" >&2
 first_frame_s=$(echo "$first_frames" | median)
 phase2_s=$(echo "$phase2" | median)
 phase2_cpu_s=$(echo "$loads" | awk '{print $3}' | median)
-frame_cpu_ms=${frame_ms#* }
-frame_ms=${frame_ms% *}
+frame_cpu_ms=$(echo "$frames_shipped" | awk '{print $3}')
 peak_mb=$(echo "$peaks" | median)
-python3 - "$first_frame_s" "$phase2_s" "$peak_mb" "$frame_ms" "${texture_ratio:-nan}" "${model_ratio:-nan}" \
-  "$tick_ms" "$reps" "$battle_reps" <<'EOF'
+python3 - "$first_frame_s" "$phase2_s" "$peak_mb" "${texture_ratio:-nan}" "${model_ratio:-nan}" \
+  "$tick_ms" "$reps" "$battle_reps" "$frames_shipped" "$frames_detail1" "$frames_anisotropic" "$frames_forced" <<'EOF'
 import sys
-first, phase2, peak, frame_ms, texture, model, tick, reps, battle_reps = sys.argv[1:]
-fps = 1000.0 / float(frame_ms)
+first, phase2, peak, texture, model, tick, reps, battle_reps = sys.argv[1:9]
+frames = dict(zip(["shipped", "gfx=1", "anisotropic=1", "anisotropy forced"], sys.argv[9:13]))
 rows = [
     # figure, goal text, measured text, measured / goal (above 1 misses, for all but the frame rate)
     ("start to first frame", "<= 0.5 s", f"{float(first):.3f} s", float(first) / 0.5),
     ("loading phase 2", "<= 1.0 s", f"{float(phase2):.3f} s", float(phase2) / 1.0),
     ("peak RSS, scripted battle", "<= 400 MB", f"{float(peak):.1f} MB", float(peak) / 400.0),
-    ("busiest battle frame 1024x768", ">= 60 fps", f"{fps:.1f} fps", fps / 60.0),
     ("texture load / bare", "<= 1.3x", f"{float(texture):.2f}x", float(texture) / 1.3),
     ("model load / bare", "<= 3x", f"{float(model):.2f}x", float(model) / 3.0),
     ("battle tick, 200 a side", "<= 0.2 ms", f"{float(tick):.4f} ms", float(tick) / 0.2),
 ]
-print(f"{'figure':32} {'goal':>10} {'measured':>12} {'ratio':>7}  met")
+for settings, figures in frames.items():
+    ordinary_ms, busiest_ms = (float(v) for v in figures.split()[:2])
+    for name, ms in (("ordinary", ordinary_ms), ("busiest", busiest_ms)):
+        fps = 1000.0 / ms
+        rows.append((f"{name} frame, {settings}", ">= 60 fps", f"{fps:.1f} fps", fps / 60.0))
+print(f"{'figure':36} {'goal':>10} {'measured':>12} {'ratio':>7}  met")
 for name, goal, measured, ratio in rows:
     met = ratio >= 1.0 if goal.startswith(">=") else ratio <= 1.0
-    print(f"{name:32} {goal:>10} {measured:>12} {ratio:7.2f}  {'yes' if met else 'NO'}")
+    print(f"{name:36} {goal:>10} {measured:>12} {ratio:7.2f}  {'yes' if met else 'NO'}")
 print(f"medians of {reps} repetitions ({battle_reps} battles for the peak RSS)")
 EOF
 printf "loading phase 2: %.3f s of the loading thread's processor time (median)\n" "$phase2_cpu_s"
-printf "busiest battle frame: %.1f ms of the drawing thread's processor time (median)\n" "$frame_cpu_ms"
+printf "busiest battle frame, shipped settings: %.1f ms of the drawing thread's processor time (median)\n" "$frame_cpu_ms"

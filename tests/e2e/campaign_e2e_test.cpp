@@ -5,8 +5,12 @@
 // last level's victory plays the outro.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <iostream>
 #include <string>
+#include <thread>
 
 #include "game/battle_outcome.h"
 #include "game/prices.h"
@@ -27,9 +31,47 @@ std::string research_file(int points, const std::string& available = "1111111111
   return std::to_string(points) + "\n" + flag_digits::file(available);
 }
 
+// When a battle was decided and when the statistics screen came, watched from
+// a thread of its own every 10 ms while the test clicks.
+class DecisionClock {
+ public:
+  explicit DecisionClock(const GameProgram& game)
+      : watcher([this, &game] {
+          while (!stop && statistics_ms < 0) {
+            if (decided_ms < 0 && game.battle_result() != RESULT_RUNNING) decided_ms = elapsed_ms();
+            if (decided_ms >= 0 && game.screen() == SCREEN_STATISTICS) statistics_ms = elapsed_ms();
+            sleep_ms(10);
+          }
+        })
+  {
+  }
+  ~DecisionClock()
+  {
+    stop = true;
+    watcher.join();
+  }
+  // Seconds from the decision to the statistics screen; -1 until both came.
+  double seconds() const { return statistics_ms < 0 ? -1.0 : (statistics_ms - decided_ms) / 1000.0; }
+
+ private:
+  long long elapsed_ms() const
+  {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+  }
+  const std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+  std::atomic<bool> stop{false};
+  std::atomic<long long> decided_ms{-1};
+  std::atomic<long long> statistics_ms{-1};
+  std::thread watcher;
+};
+
 class Campaign : public GameTest {
  protected:
-  explicit Campaign(const std::string& program) : GameTest(program) {}
+  explicit Campaign(const std::string& program, int width = WIDTH, int height = HEIGHT,
+                    const std::string& settings = shipped_game_settings())
+      : GameTest(program, width, height, settings)
+  {
+  }
 
   void SetUp() override
   {
@@ -42,10 +84,10 @@ class Campaign : public GameTest {
   void start_battle(int button)
   {
     open_level_select();
-    game->click(Layout(script("menu_vyber.men")), "ID_BUTTON" + std::to_string(button));
+    game->click(layout("menu_vyber.men"), "ID_BUTTON" + std::to_string(button));
     ASSERT_TRUE(game->wait_for_screen(SCREEN_BATTLE));
     ASSERT_EQ(button - 1, game->level());
-    game->click(Layout(script("menu_uvod.men")), "ID_BUTTON1");
+    game->click(layout("menu_uvod.men"), "ID_BUTTON1");
     ASSERT_FALSE(game->paused());
   }
 
@@ -54,7 +96,7 @@ class Campaign : public GameTest {
   // fourth mission on) blocks unit purchases at that moment.
   void buy_soldiers_until_decided()
   {
-    const Layout hud(script("menu_hra.men"));
+    const Layout hud = layout("menu_hra.men");
     while (game->battle_result() == RESULT_RUNNING) {
       const auto affordable = [&] {
         const SideState player = game->player();
@@ -91,6 +133,13 @@ class CampaignWon : public Campaign {
   CampaignWon() : Campaign(Dravik1_quick_win) {}
 };
 
+// What a player with a graphics card picks: a window of 800 x 600, the finest
+// detail and anisotropic filtering on.
+class CampaignWonFinestFilters : public Campaign {
+ protected:
+  CampaignWonFinestFilters() : Campaign(Dravik1_quick_win, 800, 600, "[SETGFX]\ngfx=3\nanisotropic=1\n") {}
+};
+
 class CampaignLost : public Campaign {
  protected:
   CampaignLost() : Campaign(Dravik1_quick_loss) {}
@@ -112,15 +161,15 @@ TEST_F(CampaignWon, AVictoryUnlocksTheNextLevelAndABoughtItemStaysBought)
   expect_enabled_level_buttons(2);
 
   // The research screen: gold mining bought by its button.
-  game->click(Layout(script("menu_vyber.men")), "ID_BUT_VYZ");
+  game->click(layout("menu_vyber.men"), "ID_BUT_VYZ");
   ASSERT_TRUE(game->wait_for_screen(SCREEN_RESEARCH));
-  const Layout research(script("menu_vyz.men"));
+  const Layout research = layout("menu_vyz.men");
   game->click(research, "ID_BUTTON" + std::to_string(RESEARCH_GOLD_MINING + 1));
   const int left = points - RESEARCH_COST[RESEARCH_GOLD_MINING];
   EXPECT_EQ(research_file(left, "111111011111"), read_file(file("Data/data2.txt")));
   game->click(research, "ID_BUT_BACK");
   ASSERT_TRUE(game->wait_for_screen(SCREEN_LEVEL_SELECT));
-  game->click(Layout(script("menu_vyber.men")), "ID_BUT_BACK");
+  game->click(layout("menu_vyber.men"), "ID_BUT_BACK");
   quit_and_check();
 
   // The next run starts with both: two levels open, the item no longer for sale.
@@ -130,14 +179,14 @@ TEST_F(CampaignWon, AVictoryUnlocksTheNextLevelAndABoughtItemStaysBought)
   EXPECT_EQ(7 + 1, game->memory_int("gold_per_mine")) << "the bought item's effect";
   open_level_select();
   expect_enabled_level_buttons(2);
-  game->click(Layout(script("menu_vyber.men")), "ID_BUT_VYZ");
+  game->click(layout("menu_vyber.men"), "ID_BUT_VYZ");
   ASSERT_TRUE(game->wait_for_screen(SCREEN_RESEARCH));
   game->click(research, "ID_BUTTON" + std::to_string(RESEARCH_GOLD_MINING + 1));
   EXPECT_EQ(left, game->player().research_points) << "a bought item's button is disabled";
   EXPECT_EQ(research_file(left, "111111011111"), read_file(file("Data/data2.txt")));
   game->click(research, "ID_BUT_BACK");
   ASSERT_TRUE(game->wait_for_screen(SCREEN_LEVEL_SELECT));
-  game->click(Layout(script("menu_vyber.men")), "ID_BUT_BACK");
+  game->click(layout("menu_vyber.men"), "ID_BUT_BACK");
   quit_and_check();
 }
 
@@ -157,6 +206,26 @@ TEST_F(CampaignWon, WinningTheLastLevelPlaysTheOutroAndUnlocksNothing)
   quit_and_check();
 }
 
+// The decided battle's fade reaches the statistics after its 3.3 s on the
+// clock, and ENTER there leads on to the level select.
+TEST_F(CampaignWonFinestFilters, AVictoryReachesTheStatisticsAndEnterTheLevelSelect)
+{
+  set_progress("100000000000");
+  start_to_menu();
+  start_battle(1);
+  const DecisionClock clock(*game);
+  buy_soldiers_until_decided();
+  expect_statistics(RESULT_WON);
+  ASSERT_TRUE(wait_until([&] { return clock.seconds() >= 0.0; }, 5));
+  std::cout << "the decided battle reached the statistics after " << clock.seconds() << " s\n";
+  RecordProperty("decision_to_statistics_ms", static_cast<int>(clock.seconds() * 1000.0));
+  game->press("Return");
+  ASSERT_TRUE(game->wait_for_screen(SCREEN_LEVEL_SELECT, 10));
+  EXPECT_EQ(flag_digits::file("110000000000"), read_file(file("Data/data1.txt")));
+  game->click(layout("menu_vyber.men"), "ID_BUT_BACK");
+  quit_and_check();
+}
+
 TEST_F(CampaignLost, ALostBattleBooksNothing)
 {
   set_progress("100000000000");
@@ -167,7 +236,7 @@ TEST_F(CampaignLost, ALostBattleBooksNothing)
   ASSERT_TRUE(game->wait_for_screen(SCREEN_LEVEL_SELECT));
   expect_progress_kept();
   expect_enabled_level_buttons(1);
-  game->click(Layout(script("menu_vyber.men")), "ID_BUT_BACK");
+  game->click(layout("menu_vyber.men"), "ID_BUT_BACK");
   quit_and_check();
   expect_progress_kept();
 }

@@ -31,11 +31,12 @@ constexpr int CLICK_SPACING_MS = 600;
 // than this (a program that no longer draws). The key repeat is off.
 constexpr int KEY_HOLD_MAX_MS = 10000;
 
-const std::string ENGINE_SETTINGS = "[GL_APP]\nrectL=0\nrectT=0\nrectR=" + std::to_string(WIDTH) +
-                                    "\nrectB=" + std::to_string(HEIGHT) + "\nfullscreen=0\nbpp=32\n";
-// Nearest filtering without anisotropy: the software renderer draws a battle
-// with the finest filters at a few frames a second on a busy machine.
-const char* const GAME_SETTINGS = "[SETGFX]\ngfx=1\nanisotropic=0\n";
+// The shipped "eng_config.cfi" but for the window's size.
+std::string engine_settings(int width, int height)
+{
+  return "[GL_APP]\nrectL=0\nrectT=0\nrectR=" + std::to_string(width) + "\nrectB=" + std::to_string(height) +
+         "\nfullscreen=0\nbpp=32\n";
+}
 
 }  // namespace
 
@@ -63,9 +64,11 @@ int brightness(const test_support::WindowPicture& picture, const GuiControl& con
   return count ? static_cast<int>(sum / count) : 0;
 }
 
-Layout::Layout(const std::string& script)
+std::string shipped_game_settings() { return read_file(std::string(DRAVIK_SOURCE_DIR) + "/data/gam_config.cfi"); }
+
+Layout::Layout(const std::string& script, int width, int height)
 {
-  screen.set_screen_size(static_cast<float>(WIDTH), static_cast<float>(HEIGHT));
+  screen.set_screen_size(static_cast<float>(width), static_cast<float>(height));
   screen.load(script, &textures, 0x1100);
 }
 
@@ -205,8 +208,9 @@ void GameTest::SetUp()
   ASSERT_TRUE(test_support::turn_key_repeat_off());
   ASSERT_TRUE(fs::exists(program_file)) << program_file;
   game = std::make_unique<GameProgram>(file(""), program_file);
-  ASSERT_TRUE(write_file(file("eng_config.cfi"), ENGINE_SETTINGS));
-  ASSERT_TRUE(write_file(file("gam_config.cfi"), GAME_SETTINGS));
+  ASSERT_FALSE(game_settings.empty());
+  ASSERT_TRUE(write_file(file("eng_config.cfi"), engine_settings(width, height)));
+  ASSERT_TRUE(write_file(file("gam_config.cfi"), game_settings));
 }
 
 void GameTest::set_progress(const std::string& unlocks)
@@ -226,7 +230,7 @@ void GameTest::start_to_menu()
 
 void GameTest::open_level_select()
 {
-  game->click(Layout(script("menu.men")), "ID_BUTTON1");
+  game->click(layout("menu.men"), "ID_BUTTON1");
   ASSERT_TRUE(game->wait_for_screen(SCREEN_LEVEL_SELECT));
 }
 
@@ -249,11 +253,11 @@ void GameTest::quit_and_check()
 
 void GameTest::expect_enabled_level_buttons(int enabled)
 {
-  game->move_pointer(WIDTH / 2, HEIGHT - 40);  // off every button
+  game->move_pointer(width / 2, height - 40);  // off every button
   sleep_ms(500);
   const test_support::WindowPicture shot = game->picture("levels.ppm");
   ASSERT_FALSE(shot.empty());
-  const Layout level_select(script("menu_vyber.men"));
+  const Layout level_select = layout("menu_vyber.men");
   int darkest_enabled = 1000;
   int brightest_locked = 0;
   for (int n = 1; n <= LEVEL_COUNT; ++n) {

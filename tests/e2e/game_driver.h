@@ -42,7 +42,7 @@ int brightness(const test_support::WindowPicture& picture, const GuiControl& con
 // player clicks.
 class Layout {
  public:
-  explicit Layout(const std::string& script);
+  explicit Layout(const std::string& script, int width = WIDTH, int height = HEIGHT);
   const GuiControl* control(const std::string& id) const { return screen.get_control(id); }
 
  private:
@@ -112,15 +112,25 @@ class GameProgram {
   std::chrono::steady_clock::time_point last_click;
 };
 
-// A test with the program in its folder's "game", set up for a 1024 x 768 window.
+// Game settings of the "gam_config.cfi" that the build ships.
+std::string shipped_game_settings();
+
+// A test with the program in its folder's "game", set up for a window of the
+// size (1024 x 768 as shipped) with the game settings (as shipped).
 class GameTest : public ::testing::Test {
  protected:
-  explicit GameTest(const std::string& program = std::string(DRAVIK_DIST_DIR) + "/Dravik1") : program_file(program) {}
+  explicit GameTest(const std::string& program = std::string(DRAVIK_DIST_DIR) + "/Dravik1", int width = WIDTH,
+                    int height = HEIGHT, const std::string& game_settings = shipped_game_settings())
+      : program_file(program), width(width), height(height), game_settings(game_settings)
+  {
+  }
   void SetUp() override;
 
   // A file of the program's folder.
   std::string file(const std::string& name) const { return dir.file("game/" + name); }
   std::string script(const char* name) const { return file("Data/Menu/") + name; }
+  // A screen script's controls laid out for the test's window.
+  Layout layout(const char* name) const { return Layout(script(name), width, height); }
   // Writes the unlocked levels and keeps both progress files to compare later.
   void set_progress(const std::string& unlocks);
   // Starts the program and goes up to the main menu at once: ESC on the logos.
@@ -137,6 +147,9 @@ class GameTest : public ::testing::Test {
 
   test_support::TempDir dir;
   std::string program_file;
+  int width;
+  int height;
+  std::string game_settings;
   std::unique_ptr<GameProgram> game;
   std::string unlocks_before;
   std::string research_before;
