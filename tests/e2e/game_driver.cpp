@@ -28,7 +28,8 @@ const std::string SEPARATOR = "/************************************************
 // nothing: every click waits this long after the one before.
 constexpr int CLICK_SPACING_MS = 600;
 // A key is held until the program has drawn two frames, but never longer
-// than this (a program that no longer draws). The key repeat is off.
+// than this (a program that no longer draws). The test display does not
+// repeat a held key (tests/run-with-display.sh).
 constexpr int KEY_HOLD_MAX_MS = 10000;
 
 const std::string ENGINE_SETTINGS = "[GL_APP]\nrectL=0\nrectT=0\nrectR=" + std::to_string(WIDTH) +
@@ -202,7 +203,6 @@ void GameProgram::xdo(const std::vector<std::string>& args)
 void GameTest::SetUp()
 {
   if (!test_support::display_available()) GTEST_SKIP() << "no X display";
-  ASSERT_TRUE(test_support::turn_key_repeat_off());
   ASSERT_TRUE(fs::exists(program_file)) << program_file;
   game = std::make_unique<GameProgram>(file(""), program_file);
   ASSERT_TRUE(write_file(file("eng_config.cfi"), ENGINE_SETTINGS));

@@ -22,6 +22,7 @@ using test_support::write_file;
 namespace {
 
 std::vector<int> mouse_codes;
+std::vector<WParam> key_downs;  // the keys of the WM_KEYDOWN messages dispatched
 int timer_calls = 0;
 int frame_sleep_ms = 0;
 
@@ -43,6 +44,7 @@ class XInputTest : public ::testing::Test {
     if (!test_support::display_available() || !init_video()) GTEST_SKIP() << "no display";
     if (!has_tool("xdotool") || !has_tool("setxkbmap")) GTEST_SKIP() << "no xdotool or setxkbmap";
     mouse_codes.clear();
+    key_downs.clear();
     timer_calls = 0;
     frame_sleep_ms = 0;
     write_file("eng_config.cfi", "[GL_APP]\nrectR=200\nrectB=150\nbpp=24\n");
@@ -78,7 +80,10 @@ class XInputTest : public ::testing::Test {
     const auto end = Clock::now() + std::chrono::milliseconds(ms);
     while (Clock::now() < end) {
       Msg msg;
-      while (peek_message(&msg)) dispatch_message(msg);
+      while (peek_message(&msg)) {
+        if (msg.message == WM_KEYDOWN) key_downs.push_back(msg.wparam);
+        dispatch_message(msg);
+      }
       if (done && done()) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
@@ -114,6 +119,18 @@ TEST_F(XInputTest, AKeyHeldAcrossAFocusChangeStaysDownUntilReleasedInTheWindow) 
   focus(game);
   x_command("xdotool key a");
   EXPECT_TRUE(pump_for(2000, [&] { return game.window->keys['A'] == 0; }));
+}
+
+// Tests hold keys over slow frames: the test display must not repeat them.
+TEST_F(XInputTest, AKeyHeldForTwoSecondsGoesDownOnce) {
+  const Shown game = show_window("input hold");
+  focus(game);
+  key_downs.clear();
+  x_command("xdotool keydown a");
+  pump_for(2000);
+  x_command("xdotool keyup a");
+  pump_for(2000, [&] { return game.window->keys['A'] == 0; });
+  EXPECT_EQ(std::vector<WParam>{'A'}, key_downs) << "the display repeats a held key";
 }
 
 TEST_F(XInputTest, PressesKeepTheirOwnTimesWhileTheProgramIsBusy) {

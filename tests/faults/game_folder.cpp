@@ -138,8 +138,9 @@ bool GameRun::start_display() {
     dup2(quiet, 1);
     dup2(quiet, 2);
     const std::string fd = std::to_string(fds[1]);
+    // The longest repeat delay: a held key does not repeat (see run-with-display.sh).
     execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset",
-           static_cast<char*>(nullptr));
+           "-ardelay", "65535", "-arinterval", "65535", static_cast<char*>(nullptr));
     _exit(127);
   }
   close(fds[1]);
