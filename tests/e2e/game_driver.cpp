@@ -152,7 +152,6 @@ bool GameProgram::press(const std::string& key)
 void GameProgram::click_at(int x, int y)
 {
   move_pointer(x, y);
-  EXPECT_TRUE(wait_frames(2));
   const auto earliest = last_click + std::chrono::milliseconds(CLICK_SPACING_MS);
   std::this_thread::sleep_until(earliest);
   xdo({"click", "1"});
@@ -170,6 +169,15 @@ void GameProgram::click(const Layout& layout, const std::string& id)
 void GameProgram::move_pointer(int x, int y)
 {
   xdo({"mousemove", "--window", window, std::to_string(x), std::to_string(y)});
+}
+
+void GameProgram::hover_at(int x, int y)
+{
+  move_pointer(x, y);
+  // The frame under way may have read the pointer before it moved; the next
+  // one finds the control under it after drawing, the one after that draws
+  // it hovered, and that one is on the screen when a fourth frame begins.
+  EXPECT_TRUE(wait_frames(4));
 }
 
 test_support::WindowPicture GameProgram::picture(const std::string& name)
@@ -249,8 +257,7 @@ void GameTest::quit_and_check()
 
 void GameTest::expect_enabled_level_buttons(int enabled)
 {
-  game->move_pointer(WIDTH / 2, HEIGHT - 40);  // off every button
-  sleep_ms(500);
+  game->hover_at(WIDTH / 2, HEIGHT - 40);  // off every button
   const test_support::WindowPicture shot = game->picture("levels.ppm");
   ASSERT_FALSE(shot.empty());
   const Layout level_select(script("menu_vyber.men"));

@@ -202,7 +202,7 @@ void GameRun::click_virtual(int x, int y, int width, int height) {
   const std::string id = window();
   if (id.empty()) return;
   const std::string at = std::to_string(x * width / 640) + " " + std::to_string(y * height / 480);
-  xdotool("mousemove --sync --window " + id + " " + at + " sleep 0.3 click 1");
+  xdotool("mousemove --sync --window " + id + " " + at + " click 1");
 }
 
 std::string GameRun::output() const { return test_support::read_file(dir + "/output.txt"); }
