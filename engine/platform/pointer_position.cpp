@@ -11,7 +11,7 @@ struct Trail {
   int x = 0, y = 0;             // where that event put the pointer, in the window's client pixels
   bool left = false;            // the pointer left a window at `out`
   Point out;                    // desktop pixels
-  Point global;                 // SDL's global position when a window last heard of the pointer
+  Point global;                 // SDL's global position as the pointer left
 };
 
 Trail& trail() {
@@ -25,17 +25,6 @@ Point global_position() {
   return p;
 }
 
-bool is_pointer_event(const SDL_Event& e) {
-  switch (e.type) {
-    case SDL_MOUSEMOTION:
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
-    case SDL_MOUSEWHEEL: return true;
-    case SDL_WINDOWEVENT: return e.window.event == SDL_WINDOWEVENT_ENTER || e.window.event == SDL_WINDOWEVENT_LEAVE;
-    default: return false;
-  }
-}
-
 // SDL keeps the last position inside a window that the pointer left, on the
 // edge it crossed; one pixel past that edge is where the pointer went out.
 int past_edge(int v, int size) {
@@ -47,26 +36,25 @@ int past_edge(int v, int size) {
 void note_leaving(std::uint32_t window_id) {
   Trail& t = trail();
   SDL_Window* window = SDL_GetWindowFromID(window_id);
-  if (!window || window_id != t.window_id) return;
+  t.left = window && window_id == t.window_id;
+  if (!t.left) return;
   int wx = 0, wy = 0, width = 0, height = 0;
   SDL_GetWindowPosition(window, &wx, &wy);
   SDL_GetWindowSize(window, &width, &height);
   t.out = Point{wx + past_edge(t.x, width), wy + past_edge(t.y, height)};
-  t.left = true;
+  t.global = global_position();
 }
 
 }  // namespace
 
 void follow_pointer(const SDL_Event& e) {
-  if (!is_pointer_event(e)) return;
-  Trail& t = trail();
   if (e.type == SDL_MOUSEMOTION) {
+    Trail& t = trail();
     t.window_id = e.motion.windowID;
     t.x = e.motion.x;
     t.y = e.motion.y;
   }
   if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_LEAVE) note_leaving(e.window.windowID);
-  t.global = global_position();
 }
 
 Point pointer_on_desktop() {

@@ -4,9 +4,9 @@
 // pointer through the window's own motion events. Elsewhere SDL has only its
 // global position, which it renews on the raw events of input devices alone:
 // a warped pointer (remote desktops, xdotool mousemove) leaves it where the
-// last click was. So the global position counts once it has changed since a
-// window last heard of the pointer; until then the pointer is taken to be
-// just past the edge where it left the window.
+// last click was. So the global position counts once it has changed since
+// the pointer left a window; until then the pointer is taken to be just past
+// the edge where it left.
 #pragma once
 
 #include <SDL.h>
