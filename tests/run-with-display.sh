@@ -15,7 +15,10 @@ fi
 fifo_dir=$(mktemp -d)
 fifo="$fifo_dir/display"
 mkfifo "$fifo"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$fifo" 2>/dev/null &
+# A held key must not repeat (tests hold keys over slow frames). This server
+# ignores XAutoRepeatOff and the keyboard's repeat control; only its start-up
+# repeat delay stops it: 65535 ms, the largest (larger values wrap at 16 bits).
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset -ardelay 65535 -arinterval 65535 3>"$fifo" 2>/dev/null &
 xvfb_pid=$!
 read -r -t 20 display_number <"$fifo" || display_number=""
 rm -rf "$fifo_dir"

@@ -10,6 +10,7 @@
 #include "engine/platform/clock.h"
 #include "engine/platform/input_event_time.h"
 #include "engine/platform/native_window.h"
+#include "engine/platform/pointer_position.h"
 #include "engine/platform/text_encoding.h"
 
 namespace platform {
@@ -222,6 +223,7 @@ PressTime press_time_of(const PumpedEvent& pumped) {
 
 void translate_sdl_event(const PumpedEvent& pumped) {
   const SDL_Event& e = pumped.event;
+  follow_pointer(e);
   switch (e.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
@@ -500,11 +502,11 @@ bool get_client_rect(Hwnd hwnd, Rect* rect) {
 
 bool get_cursor_pos_client(Hwnd hwnd, Point* point) {
   if (!alive(hwnd) || !hwnd->sdl) return false;
-  int gx = 0, gy = 0, wx = 0, wy = 0;
-  SDL_GetGlobalMouseState(&gx, &gy);
+  const Point pointer = pointer_on_desktop();
+  int wx = 0, wy = 0;
   SDL_GetWindowPosition(hwnd->sdl, &wx, &wy);
-  point->x = gx - wx;
-  point->y = gy - wy;
+  point->x = pointer.x - wx;
+  point->y = pointer.y - wy;
   return true;
 }
 

@@ -28,7 +28,8 @@ const std::string SEPARATOR = "/************************************************
 // nothing: every click waits this long after the one before.
 constexpr int CLICK_SPACING_MS = 600;
 // A key is held until the program has drawn two frames, but never longer
-// than this (a program that no longer draws). The key repeat is off.
+// than this (a program that no longer draws). The test display does not
+// repeat a held key (tests/run-with-display.sh).
 constexpr int KEY_HOLD_MAX_MS = 10000;
 
 // The shipped "eng_config.cfi" but for the window's size.
@@ -154,7 +155,6 @@ bool GameProgram::press(const std::string& key)
 void GameProgram::click_at(int x, int y)
 {
   move_pointer(x, y);
-  EXPECT_TRUE(wait_frames(2));
   const auto earliest = last_click + std::chrono::milliseconds(CLICK_SPACING_MS);
   std::this_thread::sleep_until(earliest);
   xdo({"click", "1"});
@@ -172,6 +172,15 @@ void GameProgram::click(const Layout& layout, const std::string& id)
 void GameProgram::move_pointer(int x, int y)
 {
   xdo({"mousemove", "--window", window, std::to_string(x), std::to_string(y)});
+}
+
+void GameProgram::hover_at(int x, int y)
+{
+  move_pointer(x, y);
+  // The frame under way may have read the pointer before it moved; the next
+  // one finds the control under it after drawing, the one after that draws
+  // it hovered, and that one is on the screen when a fourth frame begins.
+  EXPECT_TRUE(wait_frames(4));
 }
 
 test_support::WindowPicture GameProgram::picture(const std::string& name)
@@ -205,7 +214,6 @@ void GameProgram::xdo(const std::vector<std::string>& args)
 void GameTest::SetUp()
 {
   if (!test_support::display_available()) GTEST_SKIP() << "no X display";
-  ASSERT_TRUE(test_support::turn_key_repeat_off());
   ASSERT_TRUE(fs::exists(program_file)) << program_file;
   game = std::make_unique<GameProgram>(file(""), program_file);
   ASSERT_FALSE(game_settings.empty());
@@ -253,8 +261,7 @@ void GameTest::quit_and_check()
 
 void GameTest::expect_enabled_level_buttons(int enabled)
 {
-  game->move_pointer(width / 2, height - 40);  // off every button
-  sleep_ms(500);
+  game->hover_at(width / 2, height - 40);  // off every button
   const test_support::WindowPicture shot = game->picture("levels.ppm");
   ASSERT_FALSE(shot.empty());
   const Layout level_select = layout("menu_vyber.men");

@@ -82,14 +82,16 @@ class GameProgram {
   // (the game reads the keys once a frame); answers when it has drawn two
   // more, false when it drew none (it may have ended).
   bool press(const std::string& key);
-  // The pointer moved onto the point and left there for two frames (the
-  // screens find the control under it while drawing), then a left click; the
-  // answer comes when the program has drawn two frames since. Two clicks
-  // within 500 ms and 4 pixels make a double click, which buys nothing, so a
-  // click comes at least 600 ms after the one before.
+  // The pointer moved onto the point and a left click there (the click
+  // carries its own position); the answer comes when the program has drawn
+  // two frames since. Two clicks within 500 ms and 4 pixels make a double
+  // click, which buys nothing, so a click comes at least 600 ms after the one
+  // before.
   void click_at(int x, int y);
   void click(const Layout& layout, const std::string& id);
-  void move_pointer(int x, int y);
+  // The pointer moved onto the point, without a click; answers when the
+  // window shows a frame drawn with the control under it hovered.
+  void hover_at(int x, int y);
 
   test_support::WindowPicture picture(const std::string& name);
   // The largest sample of the last half second of sound.
@@ -98,6 +100,7 @@ class GameProgram {
   test_support::ChildResult finish();
 
  private:
+  void move_pointer(int x, int y);
   void xdo(const std::vector<std::string>& args);
   std::int64_t frame_stamp() const;
 

@@ -65,7 +65,7 @@ TEST_F(GameE2e, FromTheLogosThroughABattleBackToTheMenuAndOut)
   ASSERT_TRUE(game->wait_for_screen(SCREEN_MAIN_MENU));
 
   // The main menu prints the web address in green in the top left corner.
-  sleep_ms(300);
+  game->hover_at(WIDTH / 2, HEIGHT - 40);  // off every button
   const WindowPicture menu = game->picture("menu.ppm");
   ASSERT_FALSE(menu.empty());
   int green = 0;
@@ -74,9 +74,18 @@ TEST_F(GameE2e, FromTheLogosThroughABattleBackToTheMenuAndOut)
   EXPECT_GT(green, 100) << "the address line";
   EXPECT_GT(game->recent_loudness(), 300) << "the menu music plays";
 
+  // The pointer moved onto a button, without a click, lights it. The cursor
+  // picture hangs from the pointer, here past the button's bottom right.
+  const Layout main_menu(script("menu.men"));
+  const GuiControl& settings_button = *main_menu.control("ID_BUTTON2");
+  game->hover_at(static_cast<int>(settings_button.x + settings_button.width) - 3,
+                 static_cast<int>(settings_button.y + settings_button.height) - 3);
+  const WindowPicture hovered = game->picture("menu_hover.ppm");
+  ASSERT_FALSE(hovered.empty());
+  EXPECT_GT(brightness(hovered, settings_button), brightness(menu, settings_button) + 40);
+
   // Settings: the music box silences the music and brings it back; the radio
   // buttons choose the difficulty.
-  const Layout main_menu(script("menu.men"));
   const Layout settings(script("menu_nast.men"));
   game->click(main_menu, "ID_BUTTON2");
   ASSERT_TRUE(game->wait_for_screen(SCREEN_SETTINGS));

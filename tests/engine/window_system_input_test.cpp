@@ -1,6 +1,7 @@
 // Input and the timer as the X server delivers them to the application
-// window: real key and button events made with xdotool, other keyboard layouts
-// set with setxkbmap, and the window timer under frames slower than 30 ms.
+// window: real key, button and pointer events made with xdotool, other
+// keyboard layouts set with setxkbmap, and the window timer under frames
+// slower than 30 ms.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -22,6 +23,7 @@ using test_support::write_file;
 namespace {
 
 std::vector<int> mouse_codes;
+std::vector<WParam> key_downs;  // the keys of the WM_KEYDOWN messages dispatched
 int timer_calls = 0;
 int frame_sleep_ms = 0;
 
@@ -43,6 +45,7 @@ class XInputTest : public ::testing::Test {
     if (!test_support::display_available() || !init_video()) GTEST_SKIP() << "no display";
     if (!has_tool("xdotool") || !has_tool("setxkbmap")) GTEST_SKIP() << "no xdotool or setxkbmap";
     mouse_codes.clear();
+    key_downs.clear();
     timer_calls = 0;
     frame_sleep_ms = 0;
     write_file("eng_config.cfi", "[GL_APP]\nrectR=200\nrectB=150\nbpp=24\n");
@@ -78,7 +81,10 @@ class XInputTest : public ::testing::Test {
     const auto end = Clock::now() + std::chrono::milliseconds(ms);
     while (Clock::now() < end) {
       Msg msg;
-      while (peek_message(&msg)) dispatch_message(msg);
+      while (peek_message(&msg)) {
+        if (msg.message == WM_KEYDOWN) key_downs.push_back(msg.wparam);
+        dispatch_message(msg);
+      }
       if (done && done()) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
@@ -114,6 +120,62 @@ TEST_F(XInputTest, AKeyHeldAcrossAFocusChangeStaysDownUntilReleasedInTheWindow) 
   focus(game);
   x_command("xdotool key a");
   EXPECT_TRUE(pump_for(2000, [&] { return game.window->keys['A'] == 0; }));
+}
+
+// Tests hold keys over slow frames: the test display must not repeat them.
+TEST_F(XInputTest, AKeyHeldForTwoSecondsGoesDownOnce) {
+  const Shown game = show_window("input hold");
+  focus(game);
+  key_downs.clear();
+  x_command("xdotool keydown a");
+  pump_for(2000);
+  x_command("xdotool keyup a");
+  pump_for(2000, [&] { return game.window->keys['A'] == 0; });
+  EXPECT_EQ(std::vector<WParam>{'A'}, key_downs) << "the display repeats a held key";
+}
+
+// -1 before the window's span on an axis, 0 within it, 1 past it.
+int side(int v, int size) { return v < 0 ? -1 : v >= size ? 1 : 0; }
+
+TEST_F(XInputTest, ThePointerIsFollowedWithoutAClickInsideAndOutsideTheWindow) {
+  write_file("eng_config.cfi", "[GL_APP]\nrectL=300\nrectT=200\nrectR=200\nrectB=150\nbpp=24\n");
+  const Shown game = show_window("input pointer");
+  focus(game);
+  Rect client;
+  ASSERT_TRUE(get_client_rect(game.window->get_hwnd(), &client));
+  const std::string to = "mousemove --window " + game.x_id + " -- ";
+  struct Step {
+    std::string xdotool;
+    int x, y;    // where the pointer is, in client pixels
+    bool exact;  // else it is only known to be outside, on that side
+  };
+  // SDL's global pointer position stays at a click while the pointer is warped
+  // (xdotool mousemove, remote desktops); device motion (mousemove_relative)
+  // renews it.
+  const Step steps[] = {
+      {to + "60 50 click 1", 60, 50, true},
+      {to + "120 80", 120, 80, true},
+      {to + "3 140", 3, 140, true},
+      {"mousemove_relative -- 10 -100", 13, 40, true},
+      {to + "-200 -100", -200, -100, false},
+      {"mousemove_relative -- -20 -10", -220, -110, true},
+      {to + "50 60", 50, 60, true},
+      // Dragged out with the button held, it stays the window's.
+      {"mousedown 1 " + to + "-30 -20", -30, -20, true},
+      {to + "260 190", 260, 190, true},
+      {"mouseup 1", 260, 190, true},
+  };
+  for (const Step& step : steps) {
+    x_command("xdotool " + step.xdotool);
+    Point p{};
+    const auto seen = [&] {
+      if (!get_cursor_pos_client(game.window->get_hwnd(), &p)) return false;
+      if (step.exact) return p.x == step.x && p.y == step.y;
+      return side(p.x, client.right) == side(step.x, client.right) &&
+             side(p.y, client.bottom) == side(step.y, client.bottom);
+    };
+    EXPECT_TRUE(pump_for(2000, seen)) << step.xdotool << ": at " << p.x << " " << p.y;
+  }
 }
 
 TEST_F(XInputTest, PressesKeepTheirOwnTimesWhileTheProgramIsBusy) {

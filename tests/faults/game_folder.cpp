@@ -138,8 +138,9 @@ bool GameRun::start_display() {
     dup2(quiet, 1);
     dup2(quiet, 2);
     const std::string fd = std::to_string(fds[1]);
+    // The longest repeat delay: a held key does not repeat (see run-with-display.sh).
     execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset",
-           static_cast<char*>(nullptr));
+           "-ardelay", "65535", "-arinterval", "65535", static_cast<char*>(nullptr));
     _exit(127);
   }
   close(fds[1]);
@@ -201,7 +202,7 @@ void GameRun::click_virtual(int x, int y, int width, int height) {
   const std::string id = window();
   if (id.empty()) return;
   const std::string at = std::to_string(x * width / 640) + " " + std::to_string(y * height / 480);
-  xdotool("mousemove --sync --window " + id + " " + at + " sleep 0.3 click 1");
+  xdotool("mousemove --sync --window " + id + " " + at + " click 1");
 }
 
 std::string GameRun::output() const { return test_support::read_file(dir + "/output.txt"); }

@@ -1,21 +1,10 @@
 #include "tests/support/x_driver.h"
 
-#include <X11/Xlib.h>
-
 #include <cstdio>
 
 namespace test_support {
 
 ChildResult xdotool(const std::vector<std::string>& args) { return run_child("/usr/bin/xdotool", args, "", {}, 20); }
-
-bool turn_key_repeat_off()
-{
-  Display* display = XOpenDisplay(nullptr);
-  if (!display) return false;
-  XAutoRepeatOff(display);
-  XCloseDisplay(display);  // sends the request
-  return true;
-}
 
 Rgb WindowPicture::at(int x, int y) const
 {

@@ -13,11 +13,6 @@ namespace test_support {
 // Runs xdotool with the arguments (at most 20 s).
 ChildResult xdotool(const std::vector<std::string>& args);
 
-// Turns the key repeat of the display (the test's own server) off: a key
-// held over a few slow frames then presses once, as it does for a player
-// at the program's usual frame rate. False without a display.
-bool turn_key_repeat_off();
-
 // A picture of an X window as 8-bit RGB, rows from the top; empty when it
 // could not be taken.
 struct WindowPicture {
