@@ -1,7 +1,8 @@
-// Opening files for reading. On Linux a folder opens like a file (its reads
-// then fail), so every reader of the engine and of the game opens its input
-// here: a path that names a folder, a device or anything else but a regular
-// file (or a link to one) counts as a file that cannot be opened.
+// Opening files for reading. On Linux a folder, a FIFO or a device opens like
+// a file (its reads then fail, or the open waits for a FIFO's writer), so every
+// reader of the engine and of the game opens its input here: a path that names
+// anything but a regular file (or a link to one) counts as a file that cannot
+// be opened, at once.
 #pragma once
 
 #include <cstddef>
