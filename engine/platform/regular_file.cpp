@@ -60,6 +60,13 @@ std::FILE* open_regular_file(const std::string& path, const char* mode, std::siz
   return file;
 }
 
+std::FILE* create_regular_file(const std::string& path, const char* mode) {
+  // Emptied only once it is known to be a regular file.
+  int fd = open_regular(path, O_WRONLY | O_CREAT, nullptr);
+  if (fd >= 0 && ftruncate(fd, 0) != 0) fd = give_up(fd);
+  return stream_of(fd, mode);
+}
+
 bool read_regular_file(const std::string& path, FileBytes& bytes) {
   std::size_t size = 0;
   std::FILE* file = open_regular_file(path, "rb", &size);

@@ -116,3 +116,44 @@ TEST(OpenRegularFile, RefusesAtOnceWhatIsNoRegularFile) {
     }
   }
 }
+
+TEST(CreateRegularFile, EmptiesOrCreatesARegularFile) {
+  TempDir dir(false);
+  ASSERT_TRUE(write_file("old", "old contents, longer than the new"));
+  for (const char* name : {"old", "new"}) {
+    SCOPED_TRACE(name);
+    std::FILE* file = platform::create_regular_file(name, "w");
+    ASSERT_NE(nullptr, file);
+    EXPECT_EQ(0, fcntl(fileno(file), F_GETFL) & O_NONBLOCK);
+    std::fputs("new", file);
+    EXPECT_EQ(0, std::fclose(file));
+    EXPECT_EQ("new", read_file(name));
+  }
+}
+
+TEST(CreateRegularFile, RefusesAtOnceWhatIsNoRegularFileAndLeavesItAlone) {
+  const auto create = [](const std::string& path) { return closed(platform::create_regular_file(path, "wb")); };
+  for (const RefusedCase& c : kNoRegularFile) {
+    if (c.error == ENOENT) continue;  // a missing file is created
+    SCOPED_TRACE(c.name);
+    TempDir dir(false);
+    c.prepare();
+    const Opened opened = open_in_time(create, c.path, O_RDONLY);
+    EXPECT_TRUE(opened.returned) << "the open waited for a reader";
+    EXPECT_FALSE(opened.opened);
+    // A FIFO without a reader refuses a writer by itself.
+    EXPECT_TRUE(opened.error == c.error || (c.error == EINVAL && opened.error == ENXIO)) << opened.error;
+  }
+  // With a reader at the other end the FIFO would take the bytes: it is refused all the same.
+  TempDir dir(false);
+  ASSERT_EQ(0, mkfifo("f", 0644));
+  const int reader = open("f", O_RDONLY | O_NONBLOCK);
+  ASSERT_LE(0, reader);
+  const Opened opened = open_in_time(create, "f", O_RDONLY);
+  EXPECT_TRUE(opened.returned && !opened.opened);
+  EXPECT_EQ(EINVAL, opened.error);
+  char byte = 0;
+  EXPECT_GE(0, read(reader, &byte, 1)) << "nothing was written";
+  close(reader);
+  EXPECT_TRUE(fs::is_fifo("f"));
+}

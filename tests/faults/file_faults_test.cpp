@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -127,8 +128,9 @@ std::unique_ptr<GameRun> start_game(const std::string& folder) {
 }
 
 // Waits for the run to end by its report, or to load and quit through ESC,
-// and checks how it ended.
-void expect_outcome(GameRun& run, const Outcome& outcome, int run_on_s) {
+// and checks how it ended. Without the error file (something else in its
+// place) its contents are not looked at.
+void expect_outcome(GameRun& run, const Outcome& outcome, int run_on_s, bool with_error_file = true) {
   if (outcome.fatal)
     EXPECT_TRUE(run.wait_for_end(kTimeoutS)) << "no end after the report";
   else
@@ -138,7 +140,9 @@ void expect_outcome(GameRun& run, const Outcome& outcome, int run_on_s) {
   EXPECT_EQ("", faults::sanitizer_report(output));
   EXPECT_EQ(0, run.signal) << output;
   EXPECT_EQ(outcome.fatal ? 1 : 0, run.exit_status) << output;
-  EXPECT_EQ(expected_error_file(outcome), test_support::read_file(run.folder() + "/cerr.txt")) << output;
+  if (with_error_file) {
+    EXPECT_EQ(expected_error_file(outcome), test_support::read_file(run.folder() + "/cerr.txt")) << output;
+  }
   const std::vector<std::string> boxes = boxes_in(output);
   EXPECT_EQ(outcome.box.empty() ? std::vector<std::string>{} : std::vector<std::string>{outcome.box}, boxes);
 }
@@ -167,6 +171,42 @@ TEST_P(FileFaults, EachDamageGivesItsReportOrTheGameGoesOn) {
                              : damage == Damage::kTruncated && file.cut_short ? *file.cut_short
                                                                               : file.spoilt;
     expect_outcome(*runs[i], outcome, file.run_on_s);
+  }
+}
+
+// A FIFO that nobody reads in place of a file the game writes would hold the
+// game in its open: it counts as a file that cannot be created, with that
+// file's outcome.
+struct WrittenFile {
+  const char* kind;
+  const char* path;
+  Outcome outcome;
+};
+
+const WrittenFile kWrittenFiles[] = {
+    {"error_file", "cerr.txt", goes_on()},  // the reports are lost
+    {"engine_log", "Data/Log/EngineLog.log", goes_on()},
+    {"screen_log", "Data/Log/GuiLog0.txt", goes_on()},
+    {"settings_scratch_copy", "configtemp.txt",
+     fatal_report(0, "Nemuzu nacist configuracni soubor", "Chyba v programu")},
+};
+
+TEST(WrittenFileFaults, AFifoInPlaceOfAWrittenFileFailsItsWriteWithoutWaiting) {
+  if (!test_support::display_available()) GTEST_SKIP() << "no X display";
+  test_support::TempDir dir(false);
+  std::vector<std::unique_ptr<GameRun>> runs;
+  for (const WrittenFile& file : kWrittenFiles) {
+    const std::string folder = dir.file(file.kind);
+    faults::make_game_folder(folder);
+    faults::damage_file(folder + "/" + file.path, Damage::kFifo, 0);
+    runs.push_back(start_game(folder));
+  }
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    const WrittenFile& file = kWrittenFiles[i];
+    SCOPED_TRACE(file.kind);
+    const std::string fifo = runs[i]->folder() + "/" + file.path;
+    expect_outcome(*runs[i], file.outcome, 1, std::string(file.path) != "cerr.txt");
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo)) << "the FIFO stays";
   }
 }
 
