@@ -1,8 +1,10 @@
 // Opening files. On Linux a folder, a FIFO or a device opens like a file (its
 // reads then fail, or the open waits for a FIFO's other end), so every reader
-// of the engine and of the game opens its input here, and every writer of a
-// plain file its output: a path that names anything but a regular file (or a
-// link to one) counts as a file that cannot be opened, at once.
+// of the engine and of the game opens its input here, and the error file, the
+// logs, the settings' scratch copy and the screenshots are created here: a
+// path that names anything but a regular file (or a link to one) counts as a
+// file that cannot be opened, at once. (The progress and settings saves check
+// the file before they open it, see file_replace.h.)
 #pragma once
 
 #include <cstddef>
