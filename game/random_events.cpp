@@ -59,7 +59,7 @@ struct Reward {
 
 int grant(const Reward& reward, SideState& side) {
   const int amount = reward.base + reward.per_level * current_level;
-  side.*reward.field += amount;
+  side.*reward.field = capped_sum(side.*reward.field, amount);
   return amount;
 }
 

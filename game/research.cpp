@@ -172,7 +172,8 @@ void start_outro() {
 // The next level opens; its first opening brings the won level's bonus.
 void unlock_next_level() {
   if (current_level < 0 || current_level >= LAST_LEVEL) return;
-  if (!level_unlocked[current_level + 1]) player_side.research_points += RESEARCH_BONUS[current_level];
+  if (!level_unlocked[current_level + 1])
+    player_side.research_points = capped_sum(player_side.research_points, RESEARCH_BONUS[current_level]);
   level_unlocked[current_level + 1] = true;
 }
 
@@ -301,6 +302,6 @@ void book_level_result() {
     unlock_next_level();
   save_level_unlocks(LEVEL_UNLOCKS_FILE, level_unlocked);
   reload_level_unlocks();
-  player_side.research_points += level_research_points;
+  player_side.research_points = capped_sum(player_side.research_points, level_research_points);
   save_research_state(RESEARCH_STATE_FILE, research_available);
 }

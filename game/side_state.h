@@ -38,5 +38,10 @@ extern SideState enemy_side;
 // The side record of a side index: player_side for 0, enemy_side otherwise.
 SideState& side_record(int side);
 
+// A counter of a side with an amount added, held at the limits of an int: the
+// player's research points come from a file the player may edit up to the
+// largest int, and a wrapped sum would be saved as a negative number.
+int capped_sum(int value, int amount);
+
 // The opponent's castle pours caustic on units that come close.
 extern unsigned char enemy_caustic;

@@ -50,7 +50,7 @@ void ConfigFile::preprocess_stream(std::FILE* in, std::FILE* out) {
 bool ConfigFile::preprocess(std::string* temp_name) {
   std::FILE* in = platform::open_regular_file(file_name, "r");
   if (!in) return false;
-  std::FILE* out = std::fopen(config_temp_file, "w");
+  std::FILE* out = platform::create_regular_file(config_temp_file, "w");
   if (!out) {
     std::fclose(in);
     return false;

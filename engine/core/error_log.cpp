@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "engine/platform/message_box.h"
+#include "engine/platform/regular_file.h"
 #include "engine/platform/win_types.h"
 
 namespace {
@@ -22,8 +23,9 @@ ErrorLog::~ErrorLog() {
   error_stream = nullptr;
 }
 
+// Something other than a file in its place (a FIFO would block the start) loses the reports.
 void ErrorLog::start() {
-  error_stream = std::fopen(kErrorFile, "w");
+  error_stream = platform::create_regular_file(kErrorFile, "w");
   write_separator(1);
   if (error_stream) {
     std::fputs("START\n", error_stream);

@@ -1,5 +1,7 @@
 #include "engine/core/log_file.h"
 
+#include "engine/platform/regular_file.h"
+
 namespace {
 
 constexpr std::size_t kMaxPath = 255;
@@ -14,7 +16,7 @@ bool LogFile::open(const char* log_name) {
   name = log_name ? log_name : "";
   const std::string path = "Data/Log/" + name;
   if (path.size() > kMaxPath) return false;
-  file = std::fopen(path.c_str(), "w");
+  file = platform::create_regular_file(path, "w");
   if (!file) return false;
   std::fprintf(file, "Start log file(Olvo Dravik) name : %s ...OK\n\n", name.c_str());
   std::fflush(file);

@@ -14,7 +14,8 @@ class LogFile {
   ~LogFile() = default;
 
   // Opens "Data/Log/" + name and writes the banner; false and no file when the
-  // path is over 255 characters or the file cannot be created.
+  // path is over 255 characters or the file cannot be created (also when
+  // something else, such as a FIFO, is in its place).
   bool open(const char* name);
   void write_line(const char* text);
   void write_line(const std::string& text);

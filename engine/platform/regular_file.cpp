@@ -1,6 +1,8 @@
 #include "engine/platform/regular_file.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 
@@ -8,15 +10,39 @@ namespace platform {
 
 namespace {
 
-// The size of an open regular file; -1 for a folder or anything else.
-long long regular_size(std::FILE* file) {
+// Closes a descriptor that is given up; the failure's errno stays.
+int give_up(int fd) {
+  const int error = errno;
+  close(fd);
+  errno = error;
+  return -1;
+}
+
+// Opens the path with the flags and keeps it only when it names a regular
+// file. The open itself does not block: a FIFO waits there for its other end
+// (and a device may too), so it is opened non-blocking, looked at, and
+// refused; a regular file then blocks as usual. The size goes to size.
+int open_regular(const std::string& path, int flags, long long* size) {
+  const int fd = open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
+  if (fd < 0) return -1;
   struct stat info {};
-  if (fstat(fileno(file), &info) != 0) return -1;
-  if (!S_ISREG(info.st_mode)) {
+  const int status_flags = fcntl(fd, F_GETFL);
+  bool ok = fstat(fd, &info) == 0 && status_flags != -1;
+  if (ok && !S_ISREG(info.st_mode)) {
     errno = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
-    return -1;
+    ok = false;
   }
-  return static_cast<long long>(info.st_size);
+  ok = ok && fcntl(fd, F_SETFL, status_flags & ~O_NONBLOCK) == 0;
+  if (!ok) return give_up(fd);
+  if (size) *size = static_cast<long long>(info.st_size);
+  return fd;
+}
+
+std::FILE* stream_of(int fd, const char* mode) {
+  if (fd < 0) return nullptr;
+  std::FILE* file = fdopen(fd, mode);
+  if (!file) give_up(fd);
+  return file;
 }
 
 bool read_into(std::FILE* file, void* buffer, std::size_t size) {
@@ -28,17 +54,17 @@ bool read_into(std::FILE* file, void* buffer, std::size_t size) {
 }  // namespace
 
 std::FILE* open_regular_file(const std::string& path, const char* mode, std::size_t* size) {
-  std::FILE* file = std::fopen(path.c_str(), mode);
-  if (!file) return nullptr;
-  const long long length = regular_size(file);
-  if (length < 0) {
-    const int error = errno;
-    std::fclose(file);
-    errno = error;
-    return nullptr;
-  }
-  if (size) *size = static_cast<std::size_t>(length);
+  long long length = 0;
+  std::FILE* file = stream_of(open_regular(path, O_RDONLY, &length), mode);
+  if (file && size) *size = static_cast<std::size_t>(length);
   return file;
+}
+
+std::FILE* create_regular_file(const std::string& path, const char* mode) {
+  // Emptied only once it is known to be a regular file.
+  int fd = open_regular(path, O_WRONLY | O_CREAT, nullptr);
+  if (fd >= 0 && ftruncate(fd, 0) != 0) fd = give_up(fd);
+  return stream_of(fd, mode);
 }
 
 bool read_regular_file(const std::string& path, FileBytes& bytes) {

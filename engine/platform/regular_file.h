@@ -1,7 +1,10 @@
-// Opening files for reading. On Linux a folder opens like a file (its reads
-// then fail), so every reader of the engine and of the game opens its input
-// here: a path that names a folder, a device or anything else but a regular
-// file (or a link to one) counts as a file that cannot be opened.
+// Opening files. On Linux a folder, a FIFO or a device opens like a file (its
+// reads then fail, or the open waits for a FIFO's other end), so every reader
+// of the engine and of the game opens its input here, and the error file, the
+// logs, the settings' scratch copy and the screenshots are created here: a
+// path that names anything but a regular file (or a link to one) counts as a
+// file that cannot be opened, at once. (The progress and settings saves check
+// the file before they open it, see file_replace.h.)
 #pragma once
 
 #include <cstddef>
@@ -15,6 +18,10 @@ namespace platform {
 // or names no regular file (errno is EISDIR for a folder). The file's size in
 // bytes goes to size when it is given.
 std::FILE* open_regular_file(const std::string& path, const char* mode, std::size_t* size = nullptr);
+
+// fopen for writing (mode "w" or "wb"): a missing file is created, a regular
+// one emptied; null, with nothing emptied, when the path names no regular file.
+std::FILE* create_regular_file(const std::string& path, const char* mode);
 
 // A whole file's bytes; the buffer is not cleared before the file fills it.
 struct FileBytes {

@@ -64,6 +64,10 @@ unsigned DLL_CALLCONV read_file(void* buffer, unsigned size, unsigned count, fi_
   return read;
 }
 unsigned DLL_CALLCONV write_nothing(void*, unsigned, unsigned, fi_handle) { return 0; }
+unsigned DLL_CALLCONV read_nothing(void*, unsigned, unsigned, fi_handle) { return 0; }
+unsigned DLL_CALLCONV write_file(void* buffer, unsigned size, unsigned count, fi_handle handle) {
+  return static_cast<unsigned>(std::fwrite(buffer, size, count, static_cast<ImageFile*>(handle)->file));
+}
 int DLL_CALLCONV seek_file(fi_handle handle, long offset, int origin) {
   return std::fseek(static_cast<ImageFile*>(handle)->file, offset, origin);
 }
@@ -83,6 +87,18 @@ FIBITMAP* load_image(FREE_IMAGE_FORMAT format, const std::string& path) {
     dib = nullptr;
   }
   return dib;
+}
+
+// The picture in a regular file only: the library would open a FIFO in its
+// place too, and block the game once the FIFO's buffer is full.
+bool save_image(FREE_IMAGE_FORMAT format, FIBITMAP* bitmap, const std::string& path, int flags) {
+  std::FILE* file = platform::create_regular_file(path, "wb");
+  if (!file) return false;
+  ImageFile image{file, false};
+  FreeImageIO io{read_nothing, write_file, seek_file, tell_file};
+  const bool saved = FreeImage_SaveToHandle(format, bitmap, &io, static_cast<fi_handle>(&image), flags) != 0 &&
+                     std::ferror(file) == 0;
+  return std::fclose(file) == 0 && saved;
 }
 
 }  // namespace
@@ -360,8 +376,7 @@ bool TextureStore::save_screenshot(const std::string& file, int width, int heigh
   pixels.clear();
 
   const ScreenshotFormat type = screenshot_format_for(format);
-  const bool saved =
-      FreeImage_Save(static_cast<FREE_IMAGE_FORMAT>(type.file_type), bitmap, file.c_str(), type.save_flags) != 0;
+  const bool saved = save_image(static_cast<FREE_IMAGE_FORMAT>(type.file_type), bitmap, file, type.save_flags);
   if (saved)
     log.write_line(format_string("## Save image screenshot : %s ", file.c_str()));
   else

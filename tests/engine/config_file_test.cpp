@@ -2,7 +2,9 @@
 // the scratch copy.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <climits>
 #include <optional>
@@ -109,6 +111,19 @@ TEST(ConfigFile, LoadFailures) {
   EXPECT_FALSE(blocked.load());
   int value = 0;
   EXPECT_FALSE(blocked.get_int("A", "x", &value));
+
+  // Nor into a FIFO, even one with a reader: the FIFO gets nothing and stays.
+  ASSERT_EQ(0, rmdir("configtemp.txt"));
+  ASSERT_EQ(0, mkfifo("configtemp.txt", 0644));
+  const int reader = open("configtemp.txt", O_RDONLY | O_NONBLOCK);
+  ASSERT_LE(0, reader);
+  ConfigFile fifo("settings.cfi");
+  EXPECT_FALSE(fifo.load());
+  char byte = 0;
+  EXPECT_GE(0, read(reader, &byte, 1)) << "the scratch copy went into the FIFO";
+  close(reader);
+  struct stat info {};
+  EXPECT_TRUE(stat("configtemp.txt", &info) == 0 && S_ISFIFO(info.st_mode));
 }
 
 TEST(ConfigFile, SecondLoadAppendsAndFirstValuesKeepAnswering) {

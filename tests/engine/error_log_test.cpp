@@ -1,8 +1,11 @@
 // The error file, the message box and the exit of a fatal report, seen from a
 // real child process.
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <thread>
 
 #include "tests/support/test_support.h"
@@ -56,6 +59,18 @@ TEST(ErrorLog, NonFatalReportsReturnAndTextsAreLiteral) {
   EXPECT_EQ(kSeparator + "START\n" + "  5 :error konec(0) T : L :\n" + "  6 :error konec(0) T :text %s L :caption %d\n" +
                 "END\n" + kSeparator,
             read_file(dir.file("cerr.txt")));
+}
+
+// FIFOs that nobody reads in place of the error file and the engine log: the
+// program neither waits for a reader nor writes into them; its reports are lost.
+TEST(ErrorLog, FifosInPlaceOfTheErrorFileAndTheLogLoseTheReportsWithoutWaiting) {
+  TempDir dir;
+  ASSERT_EQ(0, mkfifo(dir.file("cerr.txt").c_str(), 0644));
+  ASSERT_EQ(0, mkfifo(dir.file("Data/Log/EngineLog.log").c_str(), 0644));
+  const auto result = run_child(child_program("child_error_report"), {"fatal"}, dir.path(), {}, 20);
+  EXPECT_EQ(1, result.exit_status) << "the program waited on a FIFO";
+  EXPECT_TRUE(std::filesystem::is_fifo(dir.file("cerr.txt")));
+  EXPECT_TRUE(std::filesystem::is_fifo(dir.file("Data/Log/EngineLog.log")));
 }
 
 TEST(ErrorLog, FatalReportWhileExitingDoesNotExitAgain) {

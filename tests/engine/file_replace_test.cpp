@@ -63,6 +63,8 @@ TEST(ReplaceFileContents, RefusesWhatIsNoWritableFile) {
   };
   const Case cases[] = {
       {"a folder", [] { fs::create_directories("f.txt/inside"); }, "f.txt"},
+      // Refused before any open, which would wait for the FIFO's reader.
+      {"a FIFO", [] { mkfifo("f.txt", 0644); }, "f.txt"},
       {"a missing folder", [] {}, "none/f.txt"},
       {"a loop of links", [] { fs::create_symlink("g.txt", "f.txt"), fs::create_symlink("f.txt", "g.txt"); }, "f.txt"},
   };

@@ -1,4 +1,8 @@
 // Log files: banner, literal texts, "end.", silence without a file.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "engine/core/log_file.h"
@@ -50,4 +54,16 @@ TEST(LogFile, StaysSilentWithoutItsFolderOrWithTooLongAPath) {
   LogFile fitting;
   EXPECT_TRUE(fitting.open(fits.c_str()));
   fitting.close();
+
+  // A FIFO in its place, even one with a reader, gets no banner and no lines.
+  ASSERT_EQ(0, mkfifo("Data/Log/fifo.log", 0644));
+  const int reader = open("Data/Log/fifo.log", O_RDONLY | O_NONBLOCK);
+  ASSERT_LE(0, reader);
+  LogFile fifo("fifo.log");
+  EXPECT_FALSE(fifo.is_open());
+  fifo.write_line("nothing");
+  fifo.close();
+  char byte = 0;
+  EXPECT_GE(0, read(reader, &byte, 1)) << "the log went into the FIFO";
+  close(reader);
 }

@@ -4,6 +4,8 @@
 #include <FreeImage.h>
 #include <GL/gl.h>
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -489,6 +491,17 @@ TEST_F(TextureStoreGl, FailedScreenshotIsReportedAndGoesOn) {
   EXPECT_FALSE(store.save_screenshot("no/such/folder/shot.bmp", 16, 16, 0));
   EXPECT_NE(std::string::npos, test_support::read_file(start_folder + "/cerr.txt")
                                    .find("  5 :error konec(0) T :Nepodařilo se uložit ScreenShot. L :no/such/folder/shot.bmp\n"));
+  // A FIFO in place of the picture, even one with a reader, gets no bytes (a
+  // picture larger than its buffer would block the game).
+  ASSERT_EQ(0, mkfifo("fifo.jpg", 0644));
+  const int reader = open("fifo.jpg", O_RDONLY | O_NONBLOCK);
+  ASSERT_LE(0, reader);
+  EXPECT_FALSE(store.save_screenshot("fifo.jpg", 16, 16, 4));
+  char byte = 0;
+  EXPECT_GE(0, read(reader, &byte, 1)) << "the picture went into the FIFO";
+  close(reader);
+  EXPECT_NE(std::string::npos, test_support::read_file(start_folder + "/cerr.txt")
+                                   .find("  5 :error konec(0) T :Nepodařilo se uložit ScreenShot. L :fifo.jpg\n"));
   // An empty or negative size saves nothing and gets the same report.
   const std::pair<int, int> sizes[] = {{0, 0}, {0, 16}, {-16, 16}, {16, -1}, {-5, -5}};
   for (const auto& [width, height] : sizes) {

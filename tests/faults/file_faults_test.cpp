@@ -1,4 +1,5 @@
-// Every kind of file the game reads, missing or spoilt, under the real program:
+// Every kind of file the game reads, missing, spoilt or no regular file (a
+// folder, a FIFO), under the real program:
 // each run either ends with exactly its report (in "cerr.txt", and in a message
 // box where the reader shows one) or loads on and quits through its own keys;
 // never a crash, a hang or a sanitizer's report.
@@ -6,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -97,7 +99,7 @@ const FileCase kFiles[] = {
 // Test names and failure messages show the kind of file only.
 void PrintTo(const FileCase& file, std::ostream* os) { *os << file.kind; }
 
-const Damage kDamages[] = {Damage::kMissing, Damage::kFolder, Damage::kEmpty, Damage::kTruncated,
+const Damage kDamages[] = {Damage::kMissing, Damage::kFolder, Damage::kFifo, Damage::kEmpty, Damage::kTruncated,
                            Damage::kRandomBytes};
 
 // The error file of a run: its reports between the opening and the closing lines.
@@ -116,13 +118,41 @@ std::vector<std::string> boxes_in(const std::string& output) {
   return boxes;
 }
 
+// The sanitizer build loads slowly; a run normally takes seconds.
+constexpr int kTimeoutS = 240;
+
+std::unique_ptr<GameRun> start_game(const std::string& folder) {
+  return std::make_unique<GameRun>(
+      folder, std::map<std::string, std::string>{
+                  {"DRAVIK_MESSAGE_BOX", "ok"}, {"SDL_AUDIODRIVER", "dummy"}, {"LP_NUM_THREADS", "1"}});
+}
+
+// Waits for the run to end by its report, or to load and quit through ESC,
+// and checks how it ended. Without the error file (something else in its
+// place) its contents are not looked at.
+void expect_outcome(GameRun& run, const Outcome& outcome, int run_on_s, bool with_error_file = true) {
+  if (outcome.fatal)
+    EXPECT_TRUE(run.wait_for_end(kTimeoutS)) << "no end after the report";
+  else
+    EXPECT_TRUE(faults::quit_after_loading(run, run_on_s, kTimeoutS)) << "did not load and quit";
+  run.wait_for_end(10);
+  const std::string output = run.output();
+  EXPECT_EQ("", faults::sanitizer_report(output));
+  EXPECT_EQ(0, run.signal) << output;
+  EXPECT_EQ(outcome.fatal ? 1 : 0, run.exit_status) << output;
+  if (with_error_file) {
+    EXPECT_EQ(expected_error_file(outcome), test_support::read_file(run.folder() + "/cerr.txt")) << output;
+  }
+  const std::vector<std::string> boxes = boxes_in(output);
+  EXPECT_EQ(outcome.box.empty() ? std::vector<std::string>{} : std::vector<std::string>{outcome.box}, boxes);
+}
+
 class FileFaults : public ::testing::TestWithParam<FileCase> {};
 
 TEST_P(FileFaults, EachDamageGivesItsReportOrTheGameGoesOn) {
   if (!test_support::display_available()) GTEST_SKIP() << "no X display";
   const FileCase& file = GetParam();
   test_support::TempDir dir(false);
-  const int timeout_s = 240;  // the sanitizer build loads slowly; a run normally takes seconds
   // Every damage runs at once, each in its own copy of the game.
   std::vector<std::unique_ptr<GameRun>> runs;
   unsigned seed = 1;
@@ -130,29 +160,53 @@ TEST_P(FileFaults, EachDamageGivesItsReportOrTheGameGoesOn) {
     const std::string folder = dir.file(faults::damage_name(damage));
     faults::make_game_folder(folder, file.path);
     faults::damage_file(folder + "/" + file.path, damage, seed++);
-    runs.push_back(std::make_unique<GameRun>(
-        folder, std::map<std::string, std::string>{{"DRAVIK_MESSAGE_BOX", "ok"}, {"SDL_AUDIODRIVER", "dummy"}, {"LP_NUM_THREADS", "1"}}));
+    runs.push_back(start_game(folder));
   }
   for (std::size_t i = 0; i < runs.size(); ++i) {
-    GameRun& run = *runs[i];
     const Damage damage = kDamages[i];
     SCOPED_TRACE(std::string(file.kind) + " " + faults::damage_name(damage));
-    const bool is_missing = damage == Damage::kMissing || damage == Damage::kFolder;
+    // A folder or a FIFO in place of the file is a missing file, and the game does not wait on the FIFO.
+    const bool is_missing = damage == Damage::kMissing || damage == Damage::kFolder || damage == Damage::kFifo;
     const Outcome& outcome = is_missing                                          ? file.missing
                              : damage == Damage::kTruncated && file.cut_short ? *file.cut_short
                                                                               : file.spoilt;
-    if (outcome.fatal)
-      EXPECT_TRUE(run.wait_for_end(timeout_s)) << "no end after the report";
-    else
-      EXPECT_TRUE(faults::quit_after_loading(run, file.run_on_s, timeout_s)) << "did not load and quit";
-    run.wait_for_end(10);
-    const std::string output = run.output();
-    EXPECT_EQ("", faults::sanitizer_report(output));
-    EXPECT_EQ(0, run.signal) << output;
-    EXPECT_EQ(outcome.fatal ? 1 : 0, run.exit_status) << output;
-    EXPECT_EQ(expected_error_file(outcome), test_support::read_file(run.folder() + "/cerr.txt")) << output;
-    const std::vector<std::string> boxes = boxes_in(output);
-    EXPECT_EQ(outcome.box.empty() ? std::vector<std::string>{} : std::vector<std::string>{outcome.box}, boxes);
+    expect_outcome(*runs[i], outcome, file.run_on_s);
+  }
+}
+
+// A FIFO that nobody reads in place of a file the game writes would hold the
+// game in its open: it counts as a file that cannot be created, with that
+// file's outcome.
+struct WrittenFile {
+  const char* kind;
+  const char* path;
+  Outcome outcome;
+};
+
+const WrittenFile kWrittenFiles[] = {
+    {"error_file", "cerr.txt", goes_on()},  // the reports are lost
+    {"engine_log", "Data/Log/EngineLog.log", goes_on()},
+    {"screen_log", "Data/Log/GuiLog0.txt", goes_on()},
+    {"settings_scratch_copy", "configtemp.txt",
+     fatal_report(0, "Nemuzu nacist configuracni soubor", "Chyba v programu")},
+};
+
+TEST(WrittenFileFaults, AFifoInPlaceOfAWrittenFileFailsItsWriteWithoutWaiting) {
+  if (!test_support::display_available()) GTEST_SKIP() << "no X display";
+  test_support::TempDir dir(false);
+  std::vector<std::unique_ptr<GameRun>> runs;
+  for (const WrittenFile& file : kWrittenFiles) {
+    const std::string folder = dir.file(file.kind);
+    faults::make_game_folder(folder);
+    faults::damage_file(folder + "/" + file.path, Damage::kFifo, 0);
+    runs.push_back(start_game(folder));
+  }
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    const WrittenFile& file = kWrittenFiles[i];
+    SCOPED_TRACE(file.kind);
+    const std::string fifo = runs[i]->folder() + "/" + file.path;
+    expect_outcome(*runs[i], file.outcome, 1, std::string(file.path) != "cerr.txt");
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo)) << "the FIFO stays";
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -51,6 +52,7 @@ const char* damage_name(Damage damage) {
     case Damage::kTruncated: return "truncated";
     case Damage::kRandomBytes: return "random_bytes";
     case Damage::kFolder: return "folder";
+    case Damage::kFifo: return "fifo";
   }
   return "";
 }
@@ -92,6 +94,10 @@ void damage_file(const std::string& path, Damage damage, unsigned seed) {
     case Damage::kFolder:
       fs::remove(path);
       fs::create_directory(path);
+      break;
+    case Damage::kFifo:
+      fs::remove(path);
+      mkfifo(path.c_str(), 0644);
       break;
   }
 }

@@ -11,7 +11,7 @@
 namespace faults {
 
 // How a file is spoilt before the game runs.
-enum class Damage { kMissing, kEmpty, kTruncated, kRandomBytes, kFolder };
+enum class Damage { kMissing, kEmpty, kTruncated, kRandomBytes, kFolder, kFifo };
 
 const char* damage_name(Damage damage);
 
@@ -23,7 +23,8 @@ const char* damage_name(Damage damage);
 void make_game_folder(const std::string& folder, const std::string& own_path = "");
 
 // Spoils the file: removed, emptied, cut to half its length, overwritten
-// with as many bytes from the seeded generator, or replaced by a folder.
+// with as many bytes from the seeded generator, or replaced by a folder or by
+// a FIFO that nobody writes.
 void damage_file(const std::string& path, Damage damage, unsigned seed);
 
 // The game program started in its folder, stdout and stderr in "output.txt",

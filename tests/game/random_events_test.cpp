@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -735,6 +736,20 @@ TEST_F(Crate, EachRewardGoesToTheCollectingSideWithItsMessage) {
     EXPECT_EQ(7 + c.amount, side.*c.field);
     EXPECT_EQ(0, other.*c.field);
     expect_log({{c.text, c.who == 1}});
+  }
+}
+
+// The player's research points come from a file that may hold the largest int.
+TEST_F(Crate, AResearchBonusStopsAtTheLimitOfThePoints) {
+  for (int points : {INT_MAX, INT_MAX - 59}) {
+    SCOPED_TRACE(points);
+    SetUp();
+    bonus_crate.drop(&bonus_models[0], 0.01f, BONUS_RESEARCH);
+    bonus_crate.state = CRATE_LANDED;
+    player_side.research_points = points;
+    player_army.units.push_back(unit_at(-0.2f, 0.3f));
+    bonus_crate.try_pickup(&player_side, &player_army, 0);
+    EXPECT_EQ(INT_MAX, player_side.research_points);
   }
 }
 

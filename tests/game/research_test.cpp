@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <functional>
 #include <memory>
 #include <string>
@@ -249,6 +250,16 @@ TEST_F(BookingTest, EnterBooksAVictoryOnceAndALossNotAtAll) {
        11, SCREEN_OUTRO, 0, 0, true},
       {"loss: nothing saved, the points lost, the level reread", RESULT_LOST, 3, "111111000000", 100, 40,
        "111111000000", 100, 5, SCREEN_STATISTICS, 1, 2, false},
+      // The points of an edited file may stand at the largest value the reader
+      // accepts: the sums stop there, and the file keeps a value it reads back.
+      {"first win at the limit: bonus and earned points add nothing", RESULT_WON, 2, "111000000000", INT_MAX, 40,
+       "111100000000", INT_MAX, 3, SCREEN_STATISTICS, 1, 2, true},
+      {"repeat win just below the limit: the earned points stop at it", RESULT_WON, 2, "111100000000", INT_MAX - 10,
+       40, "111100000000", INT_MAX, 3, SCREEN_STATISTICS, 1, 2, true},
+      {"first win whose bonus alone reaches the limit", RESULT_WON, 0, "100000000000", INT_MAX - 20, 0,
+       "110000000000", INT_MAX, 1, SCREEN_STATISTICS, 1, 2, true},
+      {"last level at the limit", RESULT_WON, 11, "111111111111", INT_MAX, 25, "111111111111", INT_MAX, 11,
+       SCREEN_OUTRO, 0, 0, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -265,6 +276,9 @@ TEST_F(BookingTest, EnterBooksAVictoryOnceAndALossNotAtAll) {
     if (c.saved) {
       EXPECT_EQ(flag_digits::file(c.unlocks_after), read_file("Data/data1.txt"));
       EXPECT_EQ(std::to_string(c.points_after) + "\n" + flag_digits::file("101111111111"), read_file("Data/data2.txt"));
+      int reread = 0;
+      load_research_state(RESEARCH_STATE_FILE, research_available, &reread);
+      EXPECT_EQ(c.points_after, reread) << "the saved points read back";
     } else {
       EXPECT_EQ(unlocks_file, read_file("Data/data1.txt"));
       EXPECT_EQ(research_file, read_file("Data/data2.txt"));
