@@ -33,8 +33,7 @@ cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DDRAVIK_SANITIZE=ON -DDRAVIK_
   -DDRAVIK_DATA_DIR="$root/build/dist/Data"
 cmake --build build-asan -j"$jobs"
 echo "== sanitizer tests"
-# LeakSanitizer's tracer now and then crashes at exit while a system library's
-# thread goes away; a test gets one more run before it counts as failed.
+# As above, a test gets one more run before it counts as failed.
 run_ctest build-asan --repeat until-pass:2
 
 echo "== fuzz build"
