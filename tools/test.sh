@@ -11,10 +11,17 @@ fuzz_seconds=${FUZZ_SECONDS:-$([ "${CI:-}" = true ] && echo 60 || echo 10)}
 
 # Each test program draws through Mesa's software renderer on a private
 # virtual X server (tests/run-with-display.sh); every message box is answered at once.
+# The leak checker of this compiler guesses the extent of a thread-local block
+# of a loaded library (the GL driver's) from the 16 bytes before it whenever
+# the block starts 16 bytes into a page; a heap block there has the
+# allocator's own header in front, and the check crashes scanning from a bogus
+# address. Without the interception it reaches those blocks through the
+# thread's own table of them, as any heap block.
 run_ctest() {
   local dir=$1
   shift
   (cd "$dir" && env DRAVIK_MESSAGE_BOX=ok \
+         ASAN_OPTIONS=intercept_tls_get_addr=0 \
          LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0" \
          UBSAN_OPTIONS=print_stacktrace=1 \
      ctest -j"$jobs" --output-on-failure --timeout 600 "$@")

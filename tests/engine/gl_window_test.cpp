@@ -394,10 +394,13 @@ TEST(GlWindowProcess, MissingSettingsFileEndsTheProgramBeforeAnyWindow) {
 }
 
 // The statics report before the message box code's own statics exist; the
-// sanitizer build checks that nothing is used before it is built.
+// sanitizer build checks that nothing is used before it is built (on top of
+// the sanitizer options the suite runs with).
 TEST(GlWindowProcess, StaticsBuiltBeforeTheMessageBoxCodeShowTheirBoxes) {
+  const char* inherited = getenv("ASAN_OPTIONS");
   const std::map<std::string, std::string> env = {
-      {"DRAVIK_MESSAGE_BOX", "ok"}, {"ASAN_OPTIONS", "check_initialization_order=1"}};
+      {"DRAVIK_MESSAGE_BOX", "ok"},
+      {"ASAN_OPTIONS", std::string(inherited ? inherited : "") + ":check_initialization_order=1"}};
   TempDir dir;
   const auto fatal = run_child(child_program("child_static_window"), {}, dir.path(), env);
   EXPECT_EQ(1, fatal.exit_status) << "signal " << fatal.signal << "\n" << fatal.output;
