@@ -15,6 +15,7 @@
 #include "game/scene_ops.h"
 
 GameStats game_stats;
+int battle_level = 0;
 int enter_blink_ms = 0;
 
 namespace {
@@ -76,8 +77,8 @@ void draw_figures(int outcome) {
   print_figure(LUCK_Y, format_string("Štěstí : %d ( %f%% )", s.luck, luck_percentage(s)));
   print_figure(SCORE_Y, format_string("Bodů celkem : %d", battle_score(s)));
   // Shown on every victory; the bonus is granted only by a level's first win.
-  if (outcome == OUTCOME_VICTORY && current_level >= 0 && current_level < LEVEL_COUNT)
-    print_figure(BONUS_Y, format_string("Bonus, %d bodů pro výzkum.", RESEARCH_BONUS[current_level]));
+  if (outcome == OUTCOME_VICTORY && battle_level >= 0 && battle_level < LEVEL_COUNT)
+    print_figure(BONUS_Y, format_string("Bonus, %d bodů pro výzkum.", RESEARCH_BONUS[battle_level]));
 }
 
 void draw_separator() {

@@ -22,6 +22,10 @@ struct GameStats {
 
 extern GameStats game_stats;
 
+// The level of the battle started last. Its statistics show that level's
+// bonus while ENTER's booking has already moved current_level on.
+extern int battle_level;
+
 // The damage one side has done to the other side's castle: a running total
 // and one sample of it per sampling step, oldest first.
 struct DamageGraph {

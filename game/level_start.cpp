@@ -4,6 +4,8 @@
 #include "game/army.h"
 #include "game/battle_effects.h"
 #include "game/battle_outcome.h"
+#include "game/battle_scene.h"
+#include "game/frame.h"
 #include "game/game_globals.h"
 #include "game/game_stats.h"
 #include "game/game_tick.h"
@@ -64,14 +66,36 @@ void load_castle(Model& castle, const char* file_format, int number)
 // a file it holds with its old handle, so reloading never adds a texture twice.
 void load_level_models()
 {
-  if (app_window) app_window->make_current();
   level_model.clear();
   level_model.load(format_string("Data/Models/level%d.qfo", current_level + 1));
   level_model.load_textures(&texture_store);
   const int castle = current_level / LEVELS_PER_CASTLE + 1;
   load_castle(player_castle_model, "Data/Models/DHrad%d.qfo", castle);
   load_castle(enemy_castle_model, "Data/Models/ZHrad%d.qfo", castle);
-  if (app_window) app_window->release_current();
+}
+
+// No fog of the battle before, in GL and in its fade: a level without weather
+// never shows it, and the next fog fades in from nothing with the fog enabled.
+void clear_fog()
+{
+  disable_fog();
+  fog_enabled = 0;
+  fog_density = 0.0f;
+  fog_wanted = 0;
+  fog_cleared = 1;
+}
+
+// What the last frames of the battle before leave on the screen: the hovered
+// HUD button with its caption and price hint, the storm's light on the
+// castles, see-through walls and the crate's ring.
+void clear_battle_view()
+{
+  hud_tooltip.clear();
+  hud_screen.clear_hover();
+  lightning_flash = 0;
+  player_gate_fade = GateFade{};
+  enemy_gate_fade = GateFade{};
+  ripples.entries.clear();
 }
 
 void clear_missiles_and_effects()
@@ -86,10 +110,13 @@ void clear_missiles_and_effects()
 
 }  // namespace
 
+// The level select's click runs it between frames, where no GL context is
+// current; the fog and the models need the window's.
 void start_level()
 {
+  if (app_window) app_window->make_current();
   reset_camera();
-  disable_fog();
+  clear_fog();
   strength_spell.reset();
   if (current_level == SURVIVAL_LEVEL) survival_clock = SURVIVAL_SECONDS;
   fade_target = 0;
@@ -127,4 +154,7 @@ void start_level()
   reset_unit_counts(enemy_side);
   level_research_points = 0;
   opponent_ai.tick(true);
+  clear_battle_view();
+  battle_level = current_level;
+  if (app_window) app_window->release_current();
 }

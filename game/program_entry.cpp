@@ -65,14 +65,21 @@ void apply_game_settings()
 
 int win_main()
 {
+  if (!open_game_window()) return 1;
+  window_manager.run();
+  return 0;
+}
+
+bool open_game_window()
+{
   // A window object that could not be made, or a window that could not be
   // created, has had its report; the game never runs without its window.
-  if (!app_window) return 1;
+  if (!app_window) return false;
   install_callbacks(*app_window);
   screen_width = app_window->get_width();
   screen_height = app_window->get_height();
   window_manager.add_window(app_window);
-  if (!platform::is_window(app_window->get_hwnd())) return 1;
+  if (!platform::is_window(app_window->get_hwnd())) return false;
   note_framebuffer_alpha();
   debug_text_list.enabled = false;
   main_hwnd = app_window->get_hwnd();
@@ -80,8 +87,7 @@ int win_main()
   init_glew();
   apply_game_settings();
   if (is_extension_supported("WGL_EXT_swap_control")) platform::set_swap_interval(1);
-  window_manager.run();
-  return 0;
+  return true;
 }
 
 void game_on_frame()

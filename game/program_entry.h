@@ -17,6 +17,10 @@ extern GlWindow* app_window;
 // Runs the game; 0 when the message loop ends, 1 when the window could not be
 // made (after the engine's report).
 int win_main();
+// Everything the entry does before the message loop: the game's callbacks in
+// app_window, the window created and loading, GLEW and the game settings;
+// false when there is no window to run.
+bool open_game_window();
 // Reads "gam_config.cfi" (a missing file is a fatal report): the filter
 // setting, and the anisotropy for the bound texture and for every texture the
 // store makes from now on (not on a software renderer). Needs the window's

@@ -29,7 +29,10 @@ void GuiButton::on_hover(int cx, int cy) {
 }
 
 void GuiButton::on_mouse_move(int cx, int cy) {
-  if (point_in_rect(cx, cy, x, y, width, height)) return;
+  if (!point_in_rect(cx, cy, x, y, width, height)) on_mouse_leave();
+}
+
+void GuiButton::on_mouse_leave() {
   hover = false;
   if (enabled) {
     pressed = false;

@@ -13,6 +13,7 @@ class GuiButton : public GuiControl {
   void on_mouse_button(MouseEvent event, int x, int y) override;
   void on_hover(int x, int y) override;
   void on_mouse_move(int x, int y) override;
+  void on_mouse_leave() override;
   void draw(bool focused) override;
 
   void set_hint(const std::string& text);

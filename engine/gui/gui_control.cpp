@@ -10,6 +10,8 @@ void GuiControl::on_mouse_button_all(MouseEvent, int, int) {}
 
 void GuiControl::on_mouse_move(int, int) {}
 
+void GuiControl::on_mouse_leave() {}
+
 void GuiControl::set_name(const std::string& control_name) { name = control_name; }
 
 std::string GuiControl::get_name() const { return name; }

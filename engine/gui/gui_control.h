@@ -26,6 +26,8 @@ class GuiControl {
   virtual void on_hover(int x, int y) = 0;
   // The cursor position, to every control visited while looking for the hovered one.
   virtual void on_mouse_move(int x, int y);
+  // The cursor is no longer over this control, wherever it is now.
+  virtual void on_mouse_leave();
   virtual void draw(bool focused) = 0;
 
   void set_name(const std::string& control_name);

@@ -218,3 +218,7 @@ int GuiScreen::on_mouse_move(int x, int y) {
   }
   return GUI_NO_HIT;
 }
+
+void GuiScreen::clear_hover() {
+  for (GuiControl* control : controls) control->on_mouse_leave();
+}

@@ -55,6 +55,8 @@ class GuiScreen {
   int on_mouse_button(MouseEvent event, int x, int y);
   // Index of the topmost visible control under the cursor, or GUI_NO_HIT.
   int on_mouse_move(int x, int y);
+  // No control is hovered any more, as if the cursor had left them all.
+  void clear_hover();
 
   std::vector<GuiControl*> controls;
   std::vector<GuiControlDesc> descriptions;

@@ -31,25 +31,28 @@ void WindowManager::run() {
   // destructors: a fatal report from a destructor then does not exit again.
   static const bool exit_hook = std::atexit(mark_exiting) == 0;
   (void)exit_hook;
+  while (run_pass()) {
+  }
+}
+
+bool WindowManager::run_pass() {
   bool quit_seen = false;
-  do {
-    if (platform::peek_message(&last_message)) {
-      if (last_message.message == platform::WM_QUIT) {
-        quit_seen = true;
-      } else {
-        platform::translate_message(last_message);
-        platform::dispatch_message(last_message);
-      }
+  if (platform::peek_message(&last_message)) {
+    if (last_message.message == platform::WM_QUIT) {
+      quit_seen = true;
     } else {
-      idle_all();
+      platform::translate_message(last_message);
+      platform::dispatch_message(last_message);
     }
-    int live = window_count;
-    for (Window* window : windows) {
-      window->on_loop();
-      if (!platform::is_window(window->get_hwnd())) --live;
-    }
-    if (live <= 0) break;
-  } while (!quit_seen);
+  } else {
+    idle_all();
+  }
+  int live = window_count;
+  for (Window* window : windows) {
+    window->on_loop();
+    if (!platform::is_window(window->get_hwnd())) --live;
+  }
+  return live > 0 && !quit_seen;
 }
 
 void WindowManager::idle_all() {

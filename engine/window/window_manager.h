@@ -17,6 +17,9 @@ class WindowManager {
   bool add_window(Window* window);
   // The main loop: one message or one frame per pass, until WM_QUIT or no live window.
   void run();
+  // One pass of it: one message handled, or a frame of every window when none
+  // waits; false when the loop ends there.
+  bool run_pass();
   void idle_all();
   // Ends the loop at the end of the pass in progress and posts the quit message.
   void quit();

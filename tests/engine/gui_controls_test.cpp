@@ -60,6 +60,22 @@ TEST_F(ControlsTest, ButtonHoverLeaveAndPress) {
   EXPECT_FALSE(b.pressed);
 }
 
+// The cursor gone, wherever it went: as a move outside the button.
+TEST_F(ControlsTest, ButtonLeftWithoutAPosition) {
+  for (bool enabled : {true, false}) {
+    SCOPED_TRACE(enabled);
+    GuiButton b = make_button();
+    b.on_hover(20, 30);
+    b.pressed = true;
+    b.current = kPressed;
+    b.set_enabled(enabled);
+    b.on_mouse_leave();
+    EXPECT_FALSE(b.hover);
+    EXPECT_EQ(!enabled, b.pressed);
+    EXPECT_EQ(enabled ? kNormal : kPressed, b.current);
+  }
+}
+
 TEST_F(ControlsTest, DisabledButtonIsHoveredButNeitherPressedNorRepainted) {
   GuiButton b = make_button();
   b.set_enabled(false);

@@ -25,6 +25,7 @@ class Probe : public GuiControl {
   void on_mouse_button_all(MouseEvent e, int, int) override { note(format_string("all %d", e)); }
   void on_hover(int, int) override { note("hover"); }
   void on_mouse_move(int, int) override { note("move"); }
+  void on_mouse_leave() override { note("leave"); }
   void draw(bool focused) override { note(focused ? "draw focused" : "draw"); }
 
  private:
@@ -127,6 +128,16 @@ TEST_F(DispatchTest, HoverTable) {
     EXPECT_EQ(calls, c.calls);
     EXPECT_EQ(focus_name(), "PIC");
   }
+}
+
+// Every control hears that the cursor left, hidden and disabled ones too, in
+// script order; the focus stays.
+TEST_F(DispatchTest, ClearHoverTellsEveryControl) {
+  screen.focused = by_name("TOP");
+  screen.clear_hover();
+  EXPECT_EQ(calls, (std::vector<std::string>{"PIC leave", "BTN leave", "TOP leave", "OFF leave", "HID leave",
+                                             "OVER leave"}));
+  EXPECT_EQ(focus_name(), "TOP");
 }
 
 TEST_F(DispatchTest, KeysGoToTheFocusedControlOnly) {

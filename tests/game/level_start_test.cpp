@@ -12,9 +12,12 @@
 
 #include "engine/core/random.h"
 #include "engine/core/string_util.h"
+#include "engine/gui/gui_button.h"
 #include "game/army.h"
 #include "game/battle_effects.h"
 #include "game/battle_outcome.h"
+#include "game/battle_scene.h"
+#include "game/frame.h"
 #include "game/game_globals.h"
 #include "game/game_stats.h"
 #include "game/game_tick.h"
@@ -94,6 +97,29 @@ void dirty_the_battle()
     side->monster_count = 6;
   }
   level_research_points = 64;
+  // What the last frames showed: fog, a storm's flash, see-through walls, a
+  // crate's ring and the hovered light-unit button with its caption.
+  fog_colour[0] = 0.5f;
+  enable_fog();
+  fog_enabled = 1;
+  fog_density = 0.05f;
+  fog_wanted = 1;
+  fog_cleared = 0;
+  lightning_flash = 1;
+  player_gate_fade = GateFade{0.3f, true};
+  enemy_gate_fade = GateFade{0.4f, true};
+  ripples.add(0, 0.0f, 0.1f, -2.0f, 0.4f, 0.28f, 0.01f);
+  hud_screen.get_control("ID_JED1")->on_hover(40, 220);
+  hud_tooltip = "Koupit lehkou jednotku ";
+}
+
+bool any_hud_button_hovered()
+{
+  for (GuiControl* control : hud_screen.controls) {
+    auto* button = dynamic_cast<GuiButton*>(control);
+    if (button && button->hover) return true;
+  }
+  return false;
 }
 
 void expect_no_unit_counted(const SideState& side)
@@ -131,6 +157,20 @@ void expect_battle_cleared()
   EXPECT_TRUE(fading_sprites.sprites.empty());
   expect_no_unit_counted(player_side);
   EXPECT_EQ(0, level_research_points);
+  EXPECT_FALSE(glIsEnabled(GL_FOG));
+  EXPECT_EQ(0, fog_enabled) << "the next fog is enabled again as it fades in";
+  EXPECT_FLOAT_EQ(0.0f, fog_density);
+  EXPECT_EQ(0, fog_wanted);
+  EXPECT_EQ(1, fog_cleared);
+  EXPECT_EQ(0, lightning_flash);
+  for (const GateFade* gate : {&player_gate_fade, &enemy_gate_fade}) {
+    EXPECT_FLOAT_EQ(1.0f, gate->opacity);
+    EXPECT_FALSE(gate->blending);
+  }
+  EXPECT_EQ(0, ripples.count());
+  EXPECT_TRUE(hud_tooltip.empty());
+  EXPECT_FALSE(any_hud_button_hovered());
+  EXPECT_EQ(current_level, battle_level);
 }
 
 TEST_F(LevelStartTest, ClearsTheBattleAndSetsUpBothSides)

@@ -19,6 +19,8 @@
 #include "game/game_globals.h"
 #include "game/game_stats.h"
 #include "game/hud.h"
+#include "game/level_start.h"
+#include "game/battle_outcome.h"
 #include "game/mission_setup.h"
 #include "game/research.h"
 #include "game/side_state.h"
@@ -191,6 +193,35 @@ TEST_F(ProgressScreens, TheBonusLineShowsOnVictoriesOnly) {
   const Difference d = difference(victory, defeat, 288 - 4, 288 + 24);
   EXPECT_GT(d.inside, 100);
   EXPECT_EQ(0, d.outside);
+}
+
+// ENTER books the won battle at once, and the booking moves current_level on
+// to the highest open level; the statistics stay on screen through the fade
+// that follows and keep the bonus of the level that was played.
+TEST_F(ProgressScreens, TheBonusLineKeepsThePlayedLevelWhileEnterFadesOut) {
+  const struct {
+    const char* unlocks;
+    const char* what;
+  } cases[] = {
+      {"1\n0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n", "a first win of mission 1: 50, not 100"},
+      {"1\n1\n1\n1\n1\n1\n0\n0\n0\n0\n0\n0\n", "a repeat win of mission 1 with six open: 50, not 250"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(write_file("Data/data1.txt", c.unlocks));
+    load_level_unlocks("Data/data1.txt", level_unlocked);
+    current_level = 0;
+    start_level();
+    set_battle_figures();
+    current_level = 0;
+    game_result = RESULT_WON;
+    const Pixels before = statistics(0, 600);
+    book_level_result();
+    ASSERT_NE(0, current_level) << "the booking moved the level on";
+    const Pixels during_the_fade = statistics(0, 600);
+    const Difference d = difference(before, during_the_fade, 0, kHeight);
+    EXPECT_EQ(0, d.inside) << "pixels of the statistics that changed";
+  }
 }
 
 TEST_F(ProgressScreens, ThePromptShowsInTheSecondHalfOfEachSecond) {
