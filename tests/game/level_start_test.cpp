@@ -12,7 +12,6 @@
 
 #include "engine/core/random.h"
 #include "engine/core/string_util.h"
-#include "engine/gui/gui_button.h"
 #include "game/army.h"
 #include "game/battle_effects.h"
 #include "game/battle_outcome.h"
@@ -33,6 +32,7 @@
 #include "game/weather.h"
 #include "tests/support/game_data.h"
 #include "tests/support/gl_test.h"
+#include "tests/support/gui_hover.h"
 
 namespace {
 
@@ -113,15 +113,6 @@ void dirty_the_battle()
   hud_tooltip = "Koupit lehkou jednotku ";
 }
 
-bool any_hud_button_hovered()
-{
-  for (GuiControl* control : hud_screen.controls) {
-    auto* button = dynamic_cast<GuiButton*>(control);
-    if (button && button->hover) return true;
-  }
-  return false;
-}
-
 void expect_no_unit_counted(const SideState& side)
 {
   EXPECT_EQ(0, side.light_count);
@@ -169,7 +160,7 @@ void expect_battle_cleared()
   }
   EXPECT_EQ(0, ripples.count());
   EXPECT_TRUE(hud_tooltip.empty());
-  EXPECT_FALSE(any_hud_button_hovered());
+  EXPECT_FALSE(test_support::any_button_hovered(hud_screen));
   EXPECT_EQ(current_level, battle_level);
 }
 

@@ -15,6 +15,7 @@
 #include "game/scene_ops.h"
 #include "game/screen_state.h"
 #include "game/weather.h"
+#include "tests/support/gui_hover.h"
 #include "tests/support/windowed_game.h"
 
 namespace {
@@ -148,12 +149,7 @@ TEST_F(LevelStartInTheWindow, TheHoveredButtonAndItsCaptionStayInTheirBattle)
     int hovered_frames = 0;
     game->probe = [&](bool before) {
       if (before || screen_state != SCREEN_BATTLE) return;
-      bool hovered = !hud_tooltip.empty();
-      for (GuiControl* control : hud_screen.controls) {
-        auto* button = dynamic_cast<GuiButton*>(control);
-        if (button && button->hover) hovered = true;
-      }
-      if (hovered) ++hovered_frames;
+      if (!hud_tooltip.empty() || test_support::any_button_hovered(hud_screen)) ++hovered_frames;
     };
     const std::string level_button = "ID_BUTTON" + std::to_string(c.next_level + 1);
     ASSERT_TRUE(game->click(level_select_screen, level_button.c_str()));

@@ -121,8 +121,9 @@ class WindowedGame {
     std::string id;
     run_until(
         [&] {
-          id = command_output("xdotool search --pid " + std::to_string(getpid()) + " 2>/dev/null | head -1");
-          return !id.empty();
+          const ChildResult found = xdotool({"search", "--pid", std::to_string(getpid())});
+          id = found.exit_status == 0 ? found.output : "";
+          return id.find('\n') != std::string::npos;
         },
         10);
     return id.substr(0, id.find('\n'));
