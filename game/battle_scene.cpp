@@ -30,7 +30,6 @@ namespace {
 
 constexpr float PLAYER_WALL_X = -2.0f;
 constexpr float ENEMY_WALL_X = 2.0f;
-constexpr int SURVIVAL_LEVEL = 4;
 constexpr int LAST_WEATHER_LEVEL = 8;
 // From this level on the player's castle model stands a little further back.
 constexpr int SET_BACK_CASTLE_LEVEL = 6;

@@ -17,7 +17,7 @@ unsigned char frame_drawn = 1;
 int frames_since_tick = 0;
 int fps_estimate = 0;
 int load_ticks = 0;
-int survival_clock = 300;
+int survival_clock = SURVIVAL_SECONDS;
 int survival_step_counter = 0;
 int mana_tick_counter = 0;
 int science_tick_counter = 0;
@@ -30,7 +30,6 @@ int graph_tick_counter = 0;
 
 namespace {
 
-constexpr int SURVIVAL_LEVEL = 4;
 constexpr int TICKS_PER_SECOND = 5;
 constexpr int GIFT_BOX_MS = 4000;
 constexpr int GOLD_GIFT_CLOCK = 250;

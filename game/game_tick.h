@@ -8,6 +8,9 @@ extern unsigned char frame_drawn;  // set by every frame, cleared by every tick
 extern int frames_since_tick;
 extern int fps_estimate;
 extern int load_ticks;
+// The level that is won by holding out, and for how long.
+constexpr int SURVIVAL_LEVEL = 4;
+constexpr int SURVIVAL_SECONDS = 300;
 extern int survival_clock;  // seconds left on the survival level
 extern int survival_step_counter;
 extern int mana_tick_counter;

@@ -25,8 +25,6 @@
 
 namespace {
 
-constexpr int SURVIVAL_LEVEL = 4;
-constexpr int SURVIVAL_SECONDS = 300;
 // The castles are modelled three times their size on the battlefield.
 constexpr float CASTLE_SCALE_DOWN = 3.0f;
 // One castle model serves three levels in a row.

@@ -5,7 +5,6 @@ int current_level = 0;
 
 namespace {
 
-constexpr int LEVEL_COUNT = 12;
 constexpr int SIDE_COUNT = 2;
 constexpr int FIRST_CAUSTIC_LEVEL = 3;
 

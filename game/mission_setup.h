@@ -11,7 +11,9 @@ enum Difficulty : unsigned char {
 // Chosen on the settings screen; picks the set-up table when a level starts.
 extern Difficulty difficulty;
 
-// The level being played, 0 to 11 (buttons and model files count from 1).
+// The campaign's levels; the one being played, 0 to LEVEL_COUNT - 1 (buttons
+// and model files count from 1).
+constexpr int LEVEL_COUNT = 12;
 extern int current_level;
 
 // Fill one side's record for `current_level` from the table of the

@@ -6,6 +6,7 @@
 
 #include "engine/gui/gui_screen.h"
 #include "game/battle_effects.h"
+#include "game/mission_setup.h"
 
 enum ResearchItem : int {
   RESEARCH_ACID = 0,
@@ -22,7 +23,6 @@ enum ResearchItem : int {
   RESEARCH_TEMPLE = 11,
 };
 
-constexpr int LEVEL_COUNT = 12;
 // Its victory starts the outro instead of unlocking a level.
 constexpr int LAST_LEVEL = LEVEL_COUNT - 1;
 
