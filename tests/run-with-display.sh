@@ -1,16 +1,16 @@
 #!/usr/bin/env bash
 # Runs one test program on a private virtual X server and in a private
 # working folder (with Data/Log), so tests run in parallel never share a
-# window, the keyboard focus, "cerr.txt" or a log. Without Xvfb the program
-# runs without a display (tests that draw then skip).
+# window, the keyboard focus, "cerr.txt" or a log. Without Xvfb it fails: the
+# tests that draw would only skip.
 set -u
 work_dir=$(mktemp -d "${TMPDIR:-/tmp}/dravik_run_XXXXXX")
 mkdir -p "$work_dir/Data/Log"
 cd "$work_dir" || exit 1
 trap 'rm -rf "$work_dir"' EXIT
 if ! command -v Xvfb >/dev/null 2>&1; then
-  "$@"
-  exit $?
+  echo "no Xvfb: install it (tools/install-deps.sh)" >&2
+  exit 1
 fi
 fifo_dir=$(mktemp -d)
 fifo="$fifo_dir/display"

@@ -9,6 +9,22 @@ bash tools/install-deps.sh
 jobs=$(nproc)
 fuzz_seconds=${FUZZ_SECONDS:-$([ "${CI:-}" = true ] && echo 60 || echo 10)}
 
+fail() {
+  echo "== FAILED: $*" >&2
+  exit 1
+}
+
+# Every test that draws needs the private virtual X server, and the asset
+# tests need the generated Data folder; without them the suite would prove
+# nothing, so it stops here and says why.
+check_display() {
+  bash tests/run-with-display.sh sh -c '[ -n "$DISPLAY" ]' ||
+    fail "the test display (Xvfb) does not start"
+}
+check_data() {
+  [ -f "$1/Gfx/load.bmp" ] && [ -d "$1/Menu" ] || fail "no generated Data folder in $1"
+}
+
 # Each test program draws through Mesa's software renderer on a private
 # virtual X server (tests/run-with-display.sh); every message box is answered at once.
 # The leak checker of this compiler guesses the extent of a thread-local block
@@ -27,21 +43,51 @@ run_ctest() {
      ctest -j"$jobs" --output-on-failure --timeout 600 "$@")
 }
 
+# Test names, one a line, from ctest's "N:name" list of failed tests.
+failed_tests() {
+  cut -d: -f2- "$1/Testing/Temporary/LastTestsFailed.log" 2>/dev/null | sort -u
+}
+
+# Runs one build's tests. Only a failed test labelled "sound" (it plays or
+# records sound in real time) runs once more, and is named; any other failure
+# fails the suite. Under CI a skipped test fails it too: CI has the display
+# and the tools, so a skip there means a test did not check what it exists for.
+run_suite() {
+  local dir=$1 log=$1/ctest-output.log
+  if ! run_ctest "$dir" 2>&1 | tee "$log"; then
+    local failed sound others
+    failed=$(failed_tests "$dir")
+    [ -n "$failed" ] || fail "ctest in $dir"
+    sound=$(cd "$dir" && ctest -N -L sound | sed -n 's/^ *Test *#[0-9]*: //p' | sort -u)
+    others=$(comm -23 <(echo "$failed") <(echo "$sound"))
+    [ -z "$others" ] || fail "in $dir: $(echo $others)"
+    echo "== needed a second run (sound in real time): $(echo $failed)"
+    run_ctest "$dir" --rerun-failed 2>&1 | tee -a "$log" || fail "in $dir, again: $(echo $(failed_tests "$dir"))"
+  fi
+  local skipped
+  skipped=$(sed -n 's/^[[:space:]]*[0-9]* - \(.*\) (Skipped)$/\1/p' "$log" | sort -u)
+  if [ -n "$skipped" ]; then
+    echo "== skipped in $dir: $(echo $skipped)"
+    [ "${CI:-}" != true ] || fail "tests skipped under CI"
+  fi
+}
+
+check_display
+
 echo "== build"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j"$jobs"
+check_data "$root/build/dist/Data"
 echo "== tests"
-# The sound and timer tests play in real time; on a loaded machine a late
-# audio thread can shift a recording, so a test gets one more run.
-run_ctest build --repeat until-pass:2
+run_suite build
 
 echo "== sanitizer build"
+# It generates no data of its own: its asset tests read the first build's.
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DDRAVIK_SANITIZE=ON -DDRAVIK_BENCH=OFF -DDRAVIK_DATA=OFF \
   -DDRAVIK_DATA_DIR="$root/build/dist/Data"
 cmake --build build-asan -j"$jobs"
 echo "== sanitizer tests"
-# As above, a test gets one more run before it counts as failed.
-run_ctest build-asan --repeat until-pass:2
+run_suite build-asan
 
 echo "== fuzz build"
 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
