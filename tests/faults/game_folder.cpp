@@ -20,10 +20,17 @@ namespace faults {
 
 namespace {
 
+void link_or_copy(const fs::path& from, const fs::path& to) {
+  std::error_code linked;
+  fs::create_hard_link(from, to, linked);
+  if (linked) fs::copy_file(from, to);
+}
+
 // Links every entry of the source folder into the target folder, except the
 // one on the way to own (a path below target), which is built the same way
-// one level down, or copied when it is own itself.
-void mirror(const fs::path& source, const fs::path& target, const fs::path& own) {
+// one level down, or copied when it is own itself. Self-contained, every file
+// is a hard link (or a copy) in real folders, reachable without the source's.
+void mirror(const fs::path& source, const fs::path& target, const fs::path& own, bool self_contained) {
   fs::create_directories(target);
   for (const auto& entry : fs::directory_iterator(source)) {
     const fs::path name = entry.path().filename();
@@ -33,8 +40,10 @@ void mirror(const fs::path& source, const fs::path& target, const fs::path& own)
     const bool on_the_way = !own.empty() && !rel.empty() && *rel.begin() != "..";
     if (to == own) {
       fs::copy_file(entry.path(), to);
-    } else if (on_the_way && entry.is_directory()) {
-      mirror(entry.path(), to, own);
+    } else if ((on_the_way || self_contained) && entry.is_directory()) {
+      mirror(entry.path(), to, own, self_contained);
+    } else if (self_contained) {
+      link_or_copy(entry.path(), to);
     } else if (entry.is_directory()) {
       fs::create_directory_symlink(entry.path(), to);
     } else {
@@ -57,17 +66,15 @@ const char* damage_name(Damage damage) {
   return "";
 }
 
-void make_game_folder(const std::string& folder, const std::string& own_path) {
+void make_game_folder(const std::string& folder, const std::string& own_path, bool self_contained) {
   const fs::path dist(DRAVIK_DIST_DIR);
   const fs::path dir(folder);
   fs::create_directories(dir);
-  std::error_code linked;
-  fs::create_hard_link(dist / "Dravik1", dir / "Dravik1", linked);
-  if (linked) fs::copy_file(dist / "Dravik1", dir / "Dravik1");
+  link_or_copy(dist / "Dravik1", dir / "Dravik1");
   for (const char* settings : {"eng_config.cfi", "gam_config.cfi"}) fs::copy_file(dist / settings, dir / settings);
   const fs::path own = own_path.empty() ? fs::path() : dir / own_path;
   // Small files the game rewrites are its own copies, never links into the generated Data.
-  mirror(DRAVIK_DATA_DIR, dir / "Data", own);
+  mirror(DRAVIK_DATA_DIR, dir / "Data", own, self_contained);
   for (const char* progress : {"data1.txt", "data2.txt"}) {
     const fs::path file = dir / "Data" / progress;
     if (fs::is_symlink(file)) {

@@ -19,8 +19,10 @@ const char* damage_name(Damage damage);
 // settings files, and Data with its sub-folders linked to the generated Data.
 // The file at own_path (relative to the folder, empty for none) is a copy of
 // its own, and every folder above it a real folder linking its other entries,
-// so that it can be spoilt without touching the generated Data.
-void make_game_folder(const std::string& folder, const std::string& own_path = "");
+// so that it can be spoilt without touching the generated Data. A
+// self-contained folder holds all of Data in real folders, with hard links or
+// copies of the files, for a user who may not enter the generated one's folders.
+void make_game_folder(const std::string& folder, const std::string& own_path = "", bool self_contained = false);
 
 // Spoils the file: removed, emptied, cut to half its length, overwritten
 // with as many bytes from the seeded generator, or replaced by a folder or by

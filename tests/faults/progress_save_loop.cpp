@@ -2,7 +2,8 @@
 // a test can kill the saving at any moment. For every line read from stdin a
 // new process takes up the saving; once its first pair of saves is on disk its
 // pid is written to stdout, and "gone" once it has ended (the test kills it).
-// So the program's start-up is paid once however many saves are killed.
+// So the program's start-up is paid once however many saves are killed. Each
+// save's start and end are counted where the test sees them (save_progress.h).
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -15,6 +16,7 @@
 #include "game/mission_setup.h"
 #include "game/research.h"
 #include "game/side_state.h"
+#include "tests/faults/save_progress.h"
 
 namespace {
 
@@ -24,11 +26,15 @@ void set_state(bool second) {
   player_side.research_points = second ? 987654 : 120;
 }
 
-[[noreturn]] void save_forever(int ready_fd) {
+[[noreturn]] void save_forever(int ready_fd, save_progress::Counter& steps) {
   for (long i = 0;; ++i) {
     set_state(i % 2 == 0);
+    ++steps;
     save_level_unlocks("Data/data1.txt", level_unlocked);
+    ++steps;
+    ++steps;
     save_research_state("Data/data2.txt", research_available);
+    ++steps;
     if (i == 0 && (write(ready_fd, "r", 1) != 1 || close(ready_fd) != 0)) _exit(1);
   }
 }
@@ -38,8 +44,11 @@ void set_state(bool second) {
 int main() {
   // Neither this program nor a saver outlives the test that started it.
   prctl(PR_SET_PDEATHSIG, SIGKILL);
+  save_progress::Counter* steps = save_progress::map_counter();
+  if (!steps) return 1;
   std::string line;
   while (std::getline(std::cin, line)) {
+    *steps = 0;
     int ready[2];
     if (pipe(ready) != 0) return 1;
     const pid_t saver = fork();
@@ -47,7 +56,7 @@ int main() {
     if (saver == 0) {
       prctl(PR_SET_PDEATHSIG, SIGKILL);
       close(ready[0]);
-      save_forever(ready[1]);
+      save_forever(ready[1], *steps);
     }
     close(ready[1]);
     char byte = 0;

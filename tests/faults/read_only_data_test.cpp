@@ -96,7 +96,7 @@ TEST(ReadOnlyData, AResearchPurchaseIsSavedOrReportedAndNoProgressIsLost) {
     SCOPED_TRACE(c.name);
     test_support::TempDir dir(false);
     const std::string folder = dir.file("game");
-    faults::make_game_folder(folder);
+    faults::make_game_folder(folder, "", as_nobody);
     ASSERT_TRUE(write_file(folder + "/Data/data1.txt", kUnlocks));
     ASSERT_TRUE(write_file(folder + "/Data/data2.txt", kResearch));
     const std::vector<std::string> before = entries_of(folder + "/Data");

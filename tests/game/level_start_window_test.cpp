@@ -82,7 +82,7 @@ void expect_fog_drawn(test_support::WindowedGame& game)
     if (!before && glIsEnabled(GL_FOG) && gl_fog_density() > 0.005f) fog_drawn = true;
   };
   const int limit = game.frames() + 100;
-  game.run_until([&] { return fog_drawn || game.frames() > limit; }, 30);
+  ASSERT_TRUE(game.run_until([&] { return fog_drawn || game.frames() > limit; }));
   game.probe = nullptr;
   EXPECT_TRUE(fog_drawn) << "no fog on level index 7";
 }

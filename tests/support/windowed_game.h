@@ -51,17 +51,21 @@ class WindowedGame {
     x_id = find_x_window();
     if (x_id.empty()) return;
     xdotool({"windowfocus", "--sync", x_id});
-    loaded = run_until([] { return load_phase == 3 && !app_window->inactive; }, 60);
+    loaded = run_until([] { return load_phase == 3 && !app_window->inactive; });
   }
   ~WindowedGame() { instance = nullptr; }
 
   bool ok() const { return loaded; }
   int frames() const { return frame_count; }
 
-  // Passes of the message loop until done() holds; false after the time.
-  bool run_until(const std::function<bool()>& done, int seconds)
+  // Every wait ends on what it waits for (frames drawn, messages received);
+  // the clock only ends a hung one, and no load of the machine reaches it.
+  static constexpr int HANG_SECONDS = 300;
+
+  // Passes of the message loop until done() holds; false for a hang.
+  bool run_until(const std::function<bool()>& done)
   {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(HANG_SECONDS);
     while (!done()) {
       if (std::chrono::steady_clock::now() > end) return false;
       window_manager.run_pass();
@@ -72,7 +76,7 @@ class WindowedGame {
   bool run_frames(int n)
   {
     const int target = frame_count + n;
-    return run_until([this, target] { return frame_count >= target; }, 60);
+    return run_until([this, target] { return frame_count >= target; });
   }
 
   // The pointer onto the middle of a control, then two frames drawn with it there.
@@ -90,7 +94,7 @@ class WindowedGame {
     point_at(screen, id);
     const int target = mouse_count + 2;
     xdotool({"click", "1"});
-    return run_until([this, target] { return mouse_count >= target; }, 20) && run_frames(2);
+    return run_until([this, target] { return mouse_count >= target; }) && run_frames(2);
   }
   // A key held while the game draws two frames, as the game reads its keys once a frame.
   void press(const char* key)
@@ -119,13 +123,11 @@ class WindowedGame {
   std::string find_x_window()
   {
     std::string id;
-    run_until(
-        [&] {
-          const ChildResult found = xdotool({"search", "--pid", std::to_string(getpid())});
-          id = found.exit_status == 0 ? found.output : "";
-          return id.find('\n') != std::string::npos;
-        },
-        10);
+    run_until([&] {
+      const ChildResult found = xdotool({"search", "--pid", std::to_string(getpid())});
+      id = found.exit_status == 0 ? found.output : "";
+      return id.find('\n') != std::string::npos;
+    });
     return id.substr(0, id.find('\n'));
   }
 
