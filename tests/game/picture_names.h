@@ -74,6 +74,14 @@ inline void give()
   fire_small_gl_id = name_of(tex_fire_small);
 }
 
+// For tests that draw: requests the picture under the handle and gives it a
+// real GL texture's name (take_back() forgets it again).
+inline void store(int& handle, const char* label, GLuint gl_name)
+{
+  handle = texture_store.add_texture(std::string("test picture ") + label, 0, false);
+  texture_store.set_gl_id_for_test(handle, gl_name);
+}
+
 // The name of a unit sheet by its file in Data/Gfx/Postavy; a file no loader
 // requested fails the test.
 inline GLuint sheet(const std::string& file)
