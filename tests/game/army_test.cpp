@@ -64,6 +64,14 @@ const TypeCase TYPES[] = {
      {"DevilCH.BMP", "DevilSM.BMP", "DevilUT.BMP"}},
 };
 
+const TypeCase& type_case(int type)
+{
+  for (const TypeCase& c : TYPES)
+    if (c.type == type) return c;
+  ADD_FAILURE() << "no type " << type;
+  return TYPES[0];
+}
+
 void set_levels()
 {
   player_side.smithy_level = 2;
@@ -286,14 +294,16 @@ TEST_F(ArmyTest, ADeathPlaysOnceThenFadesAndIsCountedExactlyOnce)
     own.speed_mode = 1;  // nobody walks
     army.add_unit(c.type);
     Unit& u = army.units[0];
-    u.position.x = c.army_side == 0 ? -4.0f : 4.0f;
+    const float x = c.army_side == 0 ? -4.0f : 4.0f;
+    const TypeCase& type = type_case(c.type);
+    u.position.x = x;
     u.frame = 3;
     u.hp = 0;
 
     army.update(&own, FPS);
     EXPECT_EQ(u.death_phase, 1);
-    EXPECT_EQ(u.texture, u.death_texture);
-    EXPECT_EQ(u.columns, u.death_columns);
+    EXPECT_EQ(u.texture, picture_names::sheet(type.sheets[SHEET_DEATH]));
+    EXPECT_EQ(u.columns, type.death_columns);
     EXPECT_EQ(u.frame, 0);
 
     // The death sheet plays once: columns steps of three frames each.
@@ -305,15 +315,15 @@ TEST_F(ArmyTest, ADeathPlaysOnceThenFadesAndIsCountedExactlyOnce)
         EXPECT_EQ(own.*(c.counter), 1) << "counted before fading";
       }
     }
-    EXPECT_NEAR(frames, 3 * u.death_columns, 3);
+    EXPECT_NEAR(frames, 3 * type.death_columns, 3);
     EXPECT_EQ(u.death_phase, 2);
-    EXPECT_EQ(u.frame, u.death_columns - 1);
+    EXPECT_EQ(u.frame, type.death_columns - 1);
     EXPECT_EQ(own.*(c.counter), c.counter_after);
     EXPECT_EQ(game_stats.units_killed, c.killed);
     ASSERT_EQ(fading_sprites.sprites.size(), 1u);
-    EXPECT_FLOAT_EQ(fading_sprites.sprites.front().position.x, u.position.x);
-    EXPECT_FLOAT_EQ(fading_sprites.sprites.front().width, u.width);
-    EXPECT_FLOAT_EQ(fading_sprites.sprites.front().height, u.height);
+    EXPECT_FLOAT_EQ(fading_sprites.sprites.front().position.x, x);
+    EXPECT_FLOAT_EQ(fading_sprites.sprites.front().width, type.size);
+    EXPECT_FLOAT_EQ(fading_sprites.sprites.front().height, type.size);
 
     // alpha 0.8 falls 0.6 a second: gone after about 1.33 s; the last frame is held.
     frames = 0;
@@ -321,7 +331,7 @@ TEST_F(ArmyTest, ADeathPlaysOnceThenFadesAndIsCountedExactlyOnce)
       army.update(&own, FPS);
       ++frames;
       if (u.alive) {
-        EXPECT_EQ(u.frame, u.death_columns - 1);
+        EXPECT_EQ(u.frame, type.death_columns - 1);
       }
     }
     EXPECT_NEAR(frames, 80, 1);
@@ -330,7 +340,6 @@ TEST_F(ArmyTest, ADeathPlaysOnceThenFadesAndIsCountedExactlyOnce)
     EXPECT_EQ(fading_sprites.sprites.size(), 1u);
 
     // A record no longer alive is skipped.
-    const float x = u.position.x;
     u.hp = 0;
     army.update(&own, FPS);
     EXPECT_FLOAT_EQ(u.position.x, x);
@@ -640,9 +649,10 @@ TEST_F(ArmyTest, ARangedUnitInContactLosesHalfTheOthersDamageEachFrameAndFlees)
   struct RangedCase {
     int type;
     int state_after;
+    int walk_speed;  // the type's own
   };
-  const RangedCase cases[] = {{UNIT_ARCHER, UNIT_PUSHED_BACK}, {UNIT_MAGE, UNIT_PUSHED_BACK},
-                              {UNIT_CATAPULT, UNIT_PUSHED_BACK}};
+  const RangedCase cases[] = {{UNIT_ARCHER, UNIT_PUSHED_BACK, 15}, {UNIT_MAGE, UNIT_PUSHED_BACK, 15},
+                              {UNIT_CATAPULT, UNIT_PUSHED_BACK, 10}};
   for (const RangedCase& c : cases) {
     SCOPED_TRACE(c.type);
     army_test::reset_battle_state();
@@ -655,8 +665,8 @@ TEST_F(ArmyTest, ARangedUnitInContactLosesHalfTheOthersDamageEachFrameAndFlees)
     player.resolve_contacts(2.0f, &enemy_side, &enemy);
     EXPECT_EQ(u.hp, hp - 12);
     EXPECT_EQ(u.state, c.state_after);
-    EXPECT_EQ(u.walk_speed, -std::abs(u.walk_speed));
-    EXPECT_EQ(u.speed_bonus, std::abs(u.walk_speed));
+    EXPECT_EQ(u.walk_speed, -c.walk_speed);
+    EXPECT_EQ(u.speed_bonus, c.walk_speed);
     EXPECT_EQ(u.target, 0);
     player.resolve_contacts(2.0f, &enemy_side, &enemy);
     EXPECT_EQ(u.hp, hp - 24);
