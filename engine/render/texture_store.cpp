@@ -328,6 +328,12 @@ GLuint TextureStore::gl_id(int handle) {
   return entries[handle].gl_id;
 }
 
+void TextureStore::set_gl_id_for_test(int handle, GLuint name) {
+  if (handle < 0 || handle >= static_cast<int>(entries.size())) return;
+  entries[handle].gl_id = name;
+  entries[handle].loaded = true;
+}
+
 // A released entry's name may already belong to a newer texture, so it is
 // deleted only once.
 void TextureStore::delete_texture(int handle) {

@@ -104,6 +104,8 @@ class TextureStore : public TextureSource {
   GLuint gl_id(int handle) override;
   // Releases one texture; its entry stays (and keeps answering its old name).
   void delete_texture(int handle) override;
+  // For tests without a GL context: the handle answers the name as if loaded.
+  void set_gl_id_for_test(int handle, GLuint name);
   // Releases every texture and empties the store; handles start again at 0.
   void delete_all();
   // Writes the lower-left width x height pixels of the read buffer to a file.

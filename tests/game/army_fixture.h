@@ -1,6 +1,7 @@
 // The battle state that the army and combat tests start from: both side
 // records empty but for their side index, no spells, no research, no missiles,
-// a scripted millisecond clock and an unscripted random generator.
+// a scripted millisecond clock and an unscripted random generator. The
+// fixture also gives every picture and unit sheet a GL name of its own.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@
 #include "game/screen_state.h"
 #include "game/side_state.h"
 #include "game/spells.h"
+#include "tests/game/picture_names.h"
 
 namespace army_test {
 
@@ -59,11 +61,16 @@ int draws_taken(Action action)
 
 class ArmyTest : public ::testing::Test {
  protected:
-  void SetUp() override { reset_battle_state(); }
+  void SetUp() override
+  {
+    reset_battle_state();
+    picture_names::give();
+  }
   void TearDown() override
   {
     platform::set_test_millisecond_clock({});
     script_random_values({});
+    picture_names::take_back();
   }
 
   // Adds one unit of the type and answers it, placed at x.

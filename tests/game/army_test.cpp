@@ -32,24 +32,45 @@ struct TypeCase {
   int sheet_row;
   int walk_columns, death_columns, attack_columns, rows;
   int SideState::*counter;
+  const char* sheets[3];  // walk, death, attack in Data/Gfx/Postavy
 };
 
 // Levels: player smithy 2, armoury 3, range 1, workshop 4, temples 2;
 // opponent smithy 1, armoury 2, range 3, workshop 1, temples 4.
 const TypeCase TYPES[] = {
-    {UNIT_LIGHT, 0, CLASS_MELEE, 0, 900, 1100, 27, 0.9f, 20, 0, 9, 9, 13, 2, &SideState::light_count},
-    {UNIT_SKELETON, 1, CLASS_MELEE, 1, 1040, 1040, 16, 0.9f, 15, 1, 9, 9, 10, 2, &SideState::light_count},
-    {UNIT_HEAVY, 0, CLASS_MELEE, 0, 1320, 1520, 35, 1.2f, 10, 0, 8, 9, 13, 2, &SideState::heavy_count},
-    {UNIT_HEAVY_ENEMY, 1, CLASS_MELEE, 1, 2060, 2060, 20, 1.2f, 15, 1, 8, 9, 13, 2, &SideState::heavy_count},
-    {UNIT_ARCHER, 0, CLASS_ARCHER, 0, 250, 450, 60, 1.0f, 15, 0, 8, 13, 13, 2, &SideState::archer_count},
-    {UNIT_ARCHER_ENEMY, 1, CLASS_ARCHER, 1, 350, 350, 135, 1.0f, 15, 1, 8, 13, 13, 2, &SideState::archer_count},
-    {UNIT_MAGE, 0, CLASS_MAGE, 0, 250, 450, 20, 1.0f, 15, 0, 8, 13, 13, 2, &SideState::mage_count},
-    {UNIT_MAGE_ENEMY, 1, CLASS_MAGE, 1, 350, 350, 20, 1.0f, 15, 1, 8, 13, 13, 2, &SideState::mage_count},
-    {UNIT_CATAPULT, 0, CLASS_CATAPULT, 0, 600, 600, 40, 1.0f, 10, 0, 8, 8, 8, 1, &SideState::catapult_count},
-    {UNIT_CATAPULT_ENEMY, 1, CLASS_CATAPULT, 1, 200, 200, 25, 1.0f, 10, 1, 8, 8, 8, 1, &SideState::catapult_count},
-    {UNIT_TROLL, 0, CLASS_MELEE, 0, 7000, 7000, 350, 1.4f, 10, 0, 8, 8, 8, 1, &SideState::monster_count},
-    {UNIT_DEVIL, 1, CLASS_MELEE, 1, 6000, 6000, 260, 1.4f, 10, 0, 8, 8, 8, 1, &SideState::monster_count},
+    {UNIT_LIGHT, 0, CLASS_MELEE, 0, 900, 1100, 27, 0.9f, 20, 0, 9, 9, 13, 2, &SideState::light_count,
+     {"Dvojak_chuze.BMP", "Dvojak_smrt.BMP", "DVojak_utok.BMP"}},
+    {UNIT_SKELETON, 1, CLASS_MELEE, 1, 1040, 1040, 16, 0.9f, 15, 1, 9, 9, 10, 2, &SideState::light_count,
+     {"Kostlivec_Chuze.bmp", "Kostlivec_Smrt.bmp", "Kostlivec_Utok.bmp"}},
+    {UNIT_HEAVY, 0, CLASS_MELEE, 0, 1320, 1520, 35, 1.2f, 10, 0, 8, 9, 13, 2, &SideState::heavy_count,
+     {"DTvojak_chuze.BMP", "DTvojak_smrt.BMP", "DTvojak_utok.BMP"}},
+    {UNIT_HEAVY_ENEMY, 1, CLASS_MELEE, 1, 2060, 2060, 20, 1.2f, 15, 1, 8, 9, 13, 2, &SideState::heavy_count,
+     {"ZTvojak_chuze.BMP", "ZTvojak_smrt.BMP", "ZTvojak_utok.BMP"}},
+    {UNIT_ARCHER, 0, CLASS_ARCHER, 0, 250, 450, 60, 1.0f, 15, 0, 8, 13, 13, 2, &SideState::archer_count,
+     {"ArcherCH.BMP", "ArcherS.BMP", "ArcherU.BMP"}},
+    {UNIT_ARCHER_ENEMY, 1, CLASS_ARCHER, 1, 350, 350, 135, 1.0f, 15, 1, 8, 13, 13, 2, &SideState::archer_count,
+     {"ArcherCH.BMP", "ArcherS.BMP", "ArcherU.BMP"}},
+    {UNIT_MAGE, 0, CLASS_MAGE, 0, 250, 450, 20, 1.0f, 15, 0, 8, 13, 13, 2, &SideState::mage_count,
+     {"DCarodej_chuze.BMP", "DCarodej_smrt.BMP", "DCarodej_utok.BMP"}},
+    {UNIT_MAGE_ENEMY, 1, CLASS_MAGE, 1, 350, 350, 20, 1.0f, 15, 1, 8, 13, 13, 2, &SideState::mage_count,
+     {"ZCarodej_chuze.BMP", "ZCarodej_smrt.BMP", "ZCarodej_utok.BMP"}},
+    {UNIT_CATAPULT, 0, CLASS_CATAPULT, 0, 600, 600, 40, 1.0f, 10, 0, 8, 8, 8, 1, &SideState::catapult_count,
+     {"KD_Pohyb.BMP", "KD_Smrt.BMP", "KD_Utok.BMP"}},
+    {UNIT_CATAPULT_ENEMY, 1, CLASS_CATAPULT, 1, 200, 200, 25, 1.0f, 10, 1, 8, 8, 8, 1, &SideState::catapult_count,
+     {"KZ_Pohyb.BMP", "KZ_Smrt.BMP", "KZ_Utok.BMP"}},
+    {UNIT_TROLL, 0, CLASS_MELEE, 0, 7000, 7000, 350, 1.4f, 10, 0, 8, 8, 8, 1, &SideState::monster_count,
+     {"TrollCH.bmp", "TrollSM.bmp", "TrollUT.bmp"}},
+    {UNIT_DEVIL, 1, CLASS_MELEE, 1, 6000, 6000, 260, 1.4f, 10, 0, 8, 8, 8, 1, &SideState::monster_count,
+     {"DevilCH.BMP", "DevilSM.BMP", "DevilUT.BMP"}},
 };
+
+const TypeCase& type_case(int type)
+{
+  for (const TypeCase& c : TYPES)
+    if (c.type == type) return c;
+  ADD_FAILURE() << "no type " << type;
+  return TYPES[0];
+}
 
 void set_levels()
 {
@@ -93,10 +114,13 @@ TEST_F(ArmyTest, AddUnitBuildsEveryTypeFromItsOwnSidesLevels)
       EXPECT_EQ(u.walk_rows, c.rows);
       EXPECT_EQ(u.death_rows, c.rows);
       EXPECT_EQ(u.attack_rows, c.rows);
-      // The walk sheet is current.
+      // The type's own three sheets; the walk sheet is current.
+      EXPECT_EQ(u.walk_texture, picture_names::sheet(c.sheets[SHEET_WALK]));
+      EXPECT_EQ(u.death_texture, picture_names::sheet(c.sheets[SHEET_DEATH]));
+      EXPECT_EQ(u.attack_texture, picture_names::sheet(c.sheets[SHEET_ATTACK]));
       EXPECT_EQ(u.columns, c.walk_columns);
       EXPECT_EQ(u.rows, c.rows);
-      EXPECT_EQ(u.texture, u.walk_texture);
+      EXPECT_EQ(u.texture, picture_names::sheet(c.sheets[SHEET_WALK]));
       // Start of the army's side.
       EXPECT_FLOAT_EQ(u.position.x, c.army_side == 0 ? -4.55f : 3.5f);
       EXPECT_FLOAT_EQ(u.position.y, 0.0f);
@@ -270,14 +294,16 @@ TEST_F(ArmyTest, ADeathPlaysOnceThenFadesAndIsCountedExactlyOnce)
     own.speed_mode = 1;  // nobody walks
     army.add_unit(c.type);
     Unit& u = army.units[0];
-    u.position.x = c.army_side == 0 ? -4.0f : 4.0f;
+    const float x = c.army_side == 0 ? -4.0f : 4.0f;
+    const TypeCase& type = type_case(c.type);
+    u.position.x = x;
     u.frame = 3;
     u.hp = 0;
 
     army.update(&own, FPS);
     EXPECT_EQ(u.death_phase, 1);
-    EXPECT_EQ(u.texture, u.death_texture);
-    EXPECT_EQ(u.columns, u.death_columns);
+    EXPECT_EQ(u.texture, picture_names::sheet(type.sheets[SHEET_DEATH]));
+    EXPECT_EQ(u.columns, type.death_columns);
     EXPECT_EQ(u.frame, 0);
 
     // The death sheet plays once: columns steps of three frames each.
@@ -289,15 +315,15 @@ TEST_F(ArmyTest, ADeathPlaysOnceThenFadesAndIsCountedExactlyOnce)
         EXPECT_EQ(own.*(c.counter), 1) << "counted before fading";
       }
     }
-    EXPECT_NEAR(frames, 3 * u.death_columns, 3);
+    EXPECT_NEAR(frames, 3 * type.death_columns, 3);
     EXPECT_EQ(u.death_phase, 2);
-    EXPECT_EQ(u.frame, u.death_columns - 1);
+    EXPECT_EQ(u.frame, type.death_columns - 1);
     EXPECT_EQ(own.*(c.counter), c.counter_after);
     EXPECT_EQ(game_stats.units_killed, c.killed);
     ASSERT_EQ(fading_sprites.sprites.size(), 1u);
-    EXPECT_FLOAT_EQ(fading_sprites.sprites.front().position.x, u.position.x);
-    EXPECT_FLOAT_EQ(fading_sprites.sprites.front().width, u.width);
-    EXPECT_FLOAT_EQ(fading_sprites.sprites.front().height, u.height);
+    EXPECT_FLOAT_EQ(fading_sprites.sprites.front().position.x, x);
+    EXPECT_FLOAT_EQ(fading_sprites.sprites.front().width, type.size);
+    EXPECT_FLOAT_EQ(fading_sprites.sprites.front().height, type.size);
 
     // alpha 0.8 falls 0.6 a second: gone after about 1.33 s; the last frame is held.
     frames = 0;
@@ -305,7 +331,7 @@ TEST_F(ArmyTest, ADeathPlaysOnceThenFadesAndIsCountedExactlyOnce)
       army.update(&own, FPS);
       ++frames;
       if (u.alive) {
-        EXPECT_EQ(u.frame, u.death_columns - 1);
+        EXPECT_EQ(u.frame, type.death_columns - 1);
       }
     }
     EXPECT_NEAR(frames, 80, 1);
@@ -314,7 +340,6 @@ TEST_F(ArmyTest, ADeathPlaysOnceThenFadesAndIsCountedExactlyOnce)
     EXPECT_EQ(fading_sprites.sprites.size(), 1u);
 
     // A record no longer alive is skipped.
-    const float x = u.position.x;
     u.hp = 0;
     army.update(&own, FPS);
     EXPECT_FLOAT_EQ(u.position.x, x);
@@ -411,15 +436,18 @@ TEST_F(ArmyTest, ArchersShootOncePerAnimationCycleWithTheRangeBonus)
     EXPECT_FLOAT_EQ(arrow.position.x, -4.0f + 1.0f);
     EXPECT_FLOAT_EQ(arrow.position.y, 0.5f);
     EXPECT_FLOAT_EQ(arrow.position.z, -1.5f);
-    EXPECT_EQ(arrow.texture, texture_store.gl_id(tex_arrow));
+    EXPECT_EQ(arrow.texture, picture_names::name_of(tex_arrow));
   }
 
   arrows.clear();
   run_cycles(enemy, player, enemy_side, player_side, opponent_archer, 2);
   ASSERT_EQ(arrows.arrows.size(), 2u);
-  EXPECT_EQ(arrows.arrows[0].side, 1);
-  EXPECT_EQ(arrows.arrows[0].damage, (45 + 30 * 3) + 30 * 3);
-  EXPECT_FLOAT_EQ(arrows.arrows[0].position.x, 4.0f - 0.8f);
+  for (const Arrow& arrow : arrows.arrows) {
+    EXPECT_EQ(arrow.side, 1);
+    EXPECT_EQ(arrow.damage, (45 + 30 * 3) + 30 * 3);
+    EXPECT_FLOAT_EQ(arrow.position.x, 4.0f - 0.8f);
+    EXPECT_EQ(arrow.texture, picture_names::name_of(tex_arrow));
+  }
 }
 
 TEST_F(ArmyTest, AShotTakesOneDrawForItsSoundAndSkipsAFrame)
@@ -484,10 +512,11 @@ TEST_F(ArmyTest, ACatapultReloadsForThreeAndAHalfSecondsThenFiresOneStone)
   EXPECT_FALSE(catapult.firing);
   EXPECT_TRUE(catapult_stones.stones.empty());
 
+  EXPECT_EQ(catapult.texture, picture_names::sheet("KD_Pohyb.BMP"));
   run_clocked(player, player_side, 2);  // past 3.5 s: the firing starts
   EXPECT_TRUE(catapult.firing);
   EXPECT_EQ(catapult.state, UNIT_FIRING);
-  EXPECT_EQ(catapult.texture, catapult.attack_texture);
+  EXPECT_EQ(catapult.texture, picture_names::sheet("KD_Utok.BMP"));
   EXPECT_LE(catapult.frame, 1);
 
   int frames = 0;
@@ -497,7 +526,7 @@ TEST_F(ArmyTest, ACatapultReloadsForThreeAndAHalfSecondsThenFiresOneStone)
   }
   ASSERT_FALSE(catapult.firing);
   EXPECT_EQ(catapult.state, UNIT_PUSHED_BACK);
-  EXPECT_EQ(catapult.texture, catapult.walk_texture);
+  EXPECT_EQ(catapult.texture, picture_names::sheet("KD_Pohyb.BMP"));
   EXPECT_NEAR(catapult.reload_time, 0.02f, 1e-4);
   ASSERT_EQ(catapult_stones.stones.size(), 1u);
   const CatapultStone& stone = catapult_stones.stones[0];
@@ -505,7 +534,7 @@ TEST_F(ArmyTest, ACatapultReloadsForThreeAndAHalfSecondsThenFiresOneStone)
   EXPECT_FLOAT_EQ(stone.position.x, -4.0f + 0.3f);
   EXPECT_FLOAT_EQ(stone.position.y, 1.0f - 0.3f);
   EXPECT_FLOAT_EQ(stone.position.z, -1.5f);
-  EXPECT_EQ(stone.texture, texture_store.gl_id(tex_catapult_stone));
+  EXPECT_EQ(stone.texture, picture_names::name_of(tex_catapult_stone));
 
   // The next stone after another full reload.
   run_clocked(player, player_side, 170);
@@ -523,6 +552,7 @@ TEST_F(ArmyTest, AnOpponentCatapultUnderForgetfulnessFiresWithoutAStone)
   run_clocked(enemy, enemy_side, 1);
   EXPECT_EQ(catapult.state, UNIT_FIRING);
   EXPECT_TRUE(catapult.firing);
+  EXPECT_EQ(catapult.texture, picture_names::sheet("KZ_Utok.BMP"));
   int frames = 0;
   bool passed_launch_frame = false;
   while (catapult.firing && frames < 200) {
@@ -532,6 +562,7 @@ TEST_F(ArmyTest, AnOpponentCatapultUnderForgetfulnessFiresWithoutAStone)
   }
   EXPECT_TRUE(passed_launch_frame);
   EXPECT_FALSE(catapult.firing);
+  EXPECT_EQ(catapult.texture, picture_names::sheet("KZ_Pohyb.BMP"));
   EXPECT_TRUE(catapult_stones.stones.empty());
 }
 
@@ -543,11 +574,11 @@ TEST_F(ArmyTest, ADyingCatapultWithItsReloadDoneStillLaunches)
   catapult.hp = 0;
   run_clocked(player, player_side, 1);
   EXPECT_EQ(catapult.death_phase, 1);
-  EXPECT_EQ(catapult.texture, catapult.death_texture);
+  EXPECT_EQ(catapult.texture, picture_names::sheet("KD_Smrt.BMP"));
   int frames = 0;
   while (catapult.death_phase == 1 && frames < 200) {
     run_clocked(player, player_side, 1);
-    EXPECT_EQ(catapult.texture, catapult.death_texture);
+    EXPECT_EQ(catapult.texture, picture_names::sheet("KD_Smrt.BMP"));
     ++frames;
   }
   EXPECT_EQ(catapult_stones.stones.size(), 1u);
@@ -618,9 +649,10 @@ TEST_F(ArmyTest, ARangedUnitInContactLosesHalfTheOthersDamageEachFrameAndFlees)
   struct RangedCase {
     int type;
     int state_after;
+    int walk_speed;  // the type's own
   };
-  const RangedCase cases[] = {{UNIT_ARCHER, UNIT_PUSHED_BACK}, {UNIT_MAGE, UNIT_PUSHED_BACK},
-                              {UNIT_CATAPULT, UNIT_PUSHED_BACK}};
+  const RangedCase cases[] = {{UNIT_ARCHER, UNIT_PUSHED_BACK, 15}, {UNIT_MAGE, UNIT_PUSHED_BACK, 15},
+                              {UNIT_CATAPULT, UNIT_PUSHED_BACK, 10}};
   for (const RangedCase& c : cases) {
     SCOPED_TRACE(c.type);
     army_test::reset_battle_state();
@@ -633,8 +665,8 @@ TEST_F(ArmyTest, ARangedUnitInContactLosesHalfTheOthersDamageEachFrameAndFlees)
     player.resolve_contacts(2.0f, &enemy_side, &enemy);
     EXPECT_EQ(u.hp, hp - 12);
     EXPECT_EQ(u.state, c.state_after);
-    EXPECT_EQ(u.walk_speed, -std::abs(u.walk_speed));
-    EXPECT_EQ(u.speed_bonus, std::abs(u.walk_speed));
+    EXPECT_EQ(u.walk_speed, -c.walk_speed);
+    EXPECT_EQ(u.speed_bonus, c.walk_speed);
     EXPECT_EQ(u.target, 0);
     player.resolve_contacts(2.0f, &enemy_side, &enemy);
     EXPECT_EQ(u.hp, hp - 24);

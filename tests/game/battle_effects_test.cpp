@@ -13,6 +13,8 @@
 #include "game/mission_setup.h"
 #include "game/research.h"
 #include "game/screen_state.h"
+#include "tests/game/picture_names.h"
+#include "tests/game/scene_test_helpers.h"
 #include "tests/support/gl_test.h"
 
 namespace {
@@ -93,6 +95,7 @@ TEST_F(SpellEffectTest, EachDrainLeavesAPermanentTrailFromItsCastle) {
   EXPECT_FLOAT_EQ(-90.0f, enemy.angle);
   EXPECT_FLOAT_EQ(0.015f, enemy.step);
   EXPECT_FLOAT_EQ(3.8f, enemy.spawn_position.x);
+  EXPECT_EQ(6u, enemy.texture);
   spell_effects.clear();
   EXPECT_TRUE(spell_effects.emitters.empty());
 }
@@ -162,6 +165,7 @@ class EffectDrawTest : public test_support::GlTest {
   void TearDown() override {
     current_level = 0;
     script_random_values({});
+    picture_names::take_back();
     GlTest::TearDown();
   }
   int centre_red() const { return gl->read_pixel(32, 32).r; }
@@ -169,17 +173,23 @@ class EffectDrawTest : public test_support::GlTest {
 
 struct PlaneDrawCase {
   int level;
-  int red;  // white at the plane's alpha over black
+  test_support::Rgb colour;  // the picture at the plane's alpha over black
 };
 
 TEST_F(EffectDrawTest, ThePlaneIsDrawnOnItsLevelsOnlyWithTheAlphaOfWaterOrLava) {
   if (!ready()) return;
-  const PlaneDrawCase cases[] = {{3, 0}, {2, 179}, {5, 179}, {9, 227}, {11, 227}, {0, 0}};
+  picture_names::store(tex_water, "water", scene_test::solid_texture(0, 0, 255));
+  picture_names::store(tex_lava, "lava", scene_test::solid_texture(255, 0, 0));
+  const PlaneDrawCase cases[] = {{3, {0, 0, 0}},   {2, {0, 0, 179}},  {5, {0, 0, 179}},
+                                 {9, {227, 0, 0}}, {11, {227, 0, 0}}, {0, {0, 0, 0}}};
   for (const PlaneDrawCase& c : cases) {
     glClear(GL_COLOR_BUFFER_BIT);
     current_level = c.level;
     draw_water_plane();
-    EXPECT_NEAR(c.red, centre_red(), 2) << c.level;
+    const test_support::Rgb centre = gl->read_pixel(32, 32);
+    EXPECT_NEAR(c.colour.r, centre.r, 2) << c.level;
+    EXPECT_NEAR(c.colour.g, centre.g, 2) << c.level;
+    EXPECT_NEAR(c.colour.b, centre.b, 2) << c.level;
   }
   EXPECT_FALSE(glIsEnabled(GL_BLEND)) << "the enable state comes back";
   EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
@@ -187,14 +197,29 @@ TEST_F(EffectDrawTest, ThePlaneIsDrawnOnItsLevelsOnlyWithTheAlphaOfWaterOrLava) 
 
 TEST_F(EffectDrawTest, ASplashTakesOneDrawForItsBoltAndKeepsTheFog) {
   if (!ready()) return;
+  // The three bolts in red, green and blue: the draw modulo 3 picks one.
+  picture_names::store(bolt_textures[0], "bolt 1", scene_test::solid_texture(255, 0, 0));
+  picture_names::store(bolt_textures[1], "bolt 2", scene_test::solid_texture(0, 255, 0));
+  picture_names::store(bolt_textures[2], "bolt 3", scene_test::solid_texture(0, 0, 255));
   glLoadIdentity();
-  glEnable(GL_FOG);
-  script_random_values({2, 12345});
-  draw_random_splash(Vector3(-10.0f, -10.0f, 0.0f), 20.0f, 20.0f, 0.5f);
-  EXPECT_EQ(12345, random_draw());
-  EXPECT_TRUE(glIsEnabled(GL_FOG));
-  glDisable(GL_FOG);
-  EXPECT_GT(centre_red(), 0);
+  const struct {
+    int draw;
+    test_support::Rgb colour;  // blended (source alpha, destination alpha) at 0.5 over black
+  } cases[] = {{2, {0, 0, 128}}, {3, {128, 0, 0}}, {7, {0, 128, 0}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.draw);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glEnable(GL_FOG);
+    script_random_values({c.draw, 12345});
+    draw_random_splash(Vector3(-10.0f, -10.0f, 0.0f), 20.0f, 20.0f, 0.5f);
+    EXPECT_EQ(12345, random_draw());
+    EXPECT_TRUE(glIsEnabled(GL_FOG));
+    glDisable(GL_FOG);
+    const test_support::Rgb centre = gl->read_pixel(32, 32);
+    EXPECT_NEAR(c.colour.r, centre.r, 2);
+    EXPECT_NEAR(c.colour.g, centre.g, 2);
+    EXPECT_NEAR(c.colour.b, centre.b, 2);
+  }
 }
 
 TEST_F(EffectDrawTest, FadingSpritesDrawWithTheirAlphaAndWithoutFog) {
@@ -219,14 +244,21 @@ TEST_F(EffectDrawTest, TheRightCastleSmokeIsSetUpOnItsFirstCallAndDrawnFromTheSe
   glOrtho(3.0, 5.0, 2.0, 4.0, -5.0, 5.0);
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
+  // The smoke's picture in pure red: its greenish particles show red only through it.
+  picture_names::store(tex_smoke, "smoke", scene_test::solid_texture(255, 0, 0));
   draw_right_castle_smoke();
   int lit = 0;
   for (unsigned char byte : gl->read_rgb()) lit += byte != 0;
   EXPECT_EQ(0, lit) << "the first call draws nothing";
   draw_right_castle_smoke();
-  lit = 0;
-  for (unsigned char byte : gl->read_rgb()) lit += byte != 0;
-  EXPECT_GT(lit, 0);
+  const std::vector<unsigned char> rgb = gl->read_rgb();
+  int red = 0, other = 0;
+  for (std::size_t i = 0; i < rgb.size(); i += 3) {
+    red += rgb[i] != 0;
+    other += rgb[i + 1] != 0 || rgb[i + 2] != 0;
+  }
+  EXPECT_GT(red, 0);
+  EXPECT_EQ(0, other) << "drawn with the smoke picture";
 }
 
 TEST_F(EffectDrawTest, TheLeftCastleSmokeMovesOnlyWhileTheAcidRuns) {

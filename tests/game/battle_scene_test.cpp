@@ -13,11 +13,14 @@
 #include "game/battle_outcome.h"
 #include "game/game_globals.h"
 #include "game/game_tick.h"
+#include "game/missiles.h"
 #include "game/mission_setup.h"
 #include "game/scene_ops.h"
 #include "game/screen_state.h"
 #include "game/side_state.h"
 #include "game/weather.h"
+#include "tests/game/picture_names.h"
+#include "tests/game/scene_test_helpers.h"
 #include "tests/support/gl_test.h"
 
 namespace {
@@ -238,6 +241,80 @@ TEST_F(CastleFireTest, TheTwoCastlesBurnApart)
   EXPECT_NE(player_castle_fire.smoke.get(), enemy_castle_fire.smoke.get());
 }
 
+// ---- where the player's castle stands ---------------------------------------------------
+
+// The player's castle as one lit wall in its model's z-y plane, which the
+// castle's turn shows face on along the battle axis: x -5.75 to -3.0 and y 0
+// to 3 where it stands at -4.9. The view spans x -7 to -1 and y -1 to 4.
+// The opponent's stones hit the castle in the box that the modelview of the
+// drawn castle places, so both the picture and the hits show where it stands.
+class CastlePlaceTest : public test_support::GlTest {
+ protected:
+  CastlePlaceTest() : GlTest(64, 64) {}
+  void SetUp() override {
+    GlTest::SetUp();
+    if (!ready()) return;
+    frame_timer.fps = 60.0;
+    player_side = SideState{};
+    enemy_side = SideState{};
+    player_side.castle_hp = player_side.castle_hp_max = 10000;
+    enemy_side.castle_hp = enemy_side.castle_hp_max = 10000;
+    enemy_side.workshop_level = 1;
+    catapult_stones.reset();
+    player_castle_model.clear();
+    enemy_castle_model.clear();
+    MeshObject wall;
+    wall.vertices = {Vector3(0.0f, 0.0f, -0.75f), Vector3(0.0f, 0.0f, 2.0f), Vector3(0.0f, 3.0f, 2.0f),
+                     Vector3(0.0f, 0.0f, -0.75f), Vector3(0.0f, 3.0f, 2.0f), Vector3(0.0f, 3.0f, -0.75f)};
+    wall.vertex_count = 6;
+    player_castle_model.objects.push_back(wall);
+    glViewport(0, 0, 64, 64);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(-7.0, -1.0, -1.0, 4.0, -10.0, 10.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glEnable(GL_LIGHT0);  // white, from the viewer
+    glClearColor(0, 0, 0, 1);
+  }
+  void TearDown() override {
+    catapult_stones.reset();
+    player_castle_model.clear();
+    current_level = 0;
+    GlTest::TearDown();
+  }
+  // Whether the castle covers world x at mid height.
+  bool castle_at(float x) const { return gl->read_pixel(static_cast<int>((x + 7.0f) / 6.0f * 64.0f), 32).r > 0; }
+};
+
+TEST_F(CastlePlaceTest, FromLevelSixOnThePlayersCastleStandsFourTenthsFurtherLeft)
+{
+  if (!ready()) return;
+  // Set back by 0.4 the castle spans -6.15 to -3.4.
+  constexpr float ONLY_IN_PLACE = -3.2f;
+  constexpr float ONLY_SET_BACK = -5.95f;
+  const struct {
+    int level;
+    bool set_back;
+  } cases[] = {{0, false}, {5, false}, {6, true}, {7, true}, {11, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.level);
+    current_level = c.level;
+    catapult_stones.reset();
+    player_side.castle_hp = 10000;
+    for (float x : {ONLY_IN_PLACE, ONLY_SET_BACK}) catapult_stones.spawn(9, Vector3(x - 0.15f, 0.85f, -1.5f), 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    draw_castles();
+    EXPECT_TRUE(castle_at(-4.5f)) << "drawn where both places overlap";
+    EXPECT_EQ(!c.set_back, castle_at(ONLY_IN_PLACE));
+    EXPECT_EQ(c.set_back, castle_at(ONLY_SET_BACK));
+    EXPECT_EQ(9900, player_side.castle_hp) << "one stone hit";
+    ASSERT_EQ(1u, catapult_stones.stones.size());
+    EXPECT_FLOAT_EQ((c.set_back ? ONLY_IN_PLACE : ONLY_SET_BACK) - 0.15f, catapult_stones.stones[0].position.x)
+        << "the stone that missed";
+  }
+}
+
 // ---- one frame while paused and while running ----------------------------------------------
 
 class BattleFrameTest : public test_support::GlTest {
@@ -270,12 +347,14 @@ TEST_F(BattleFrameTest, ThePauseStopsTheFogFadeButNotTheGatesOrTheDecision)
     fog_cleared = 0;
     fog_wanted = 0;
     player_gate_fade = GateFade{0.5f, true};
+    enemy_gate_fade = GateFade{0.5f, true};
     game_result = RESULT_RUNNING;
     fade_mode = 0;
     enemy_side.castle_hp = -1;
     render_battle();
     EXPECT_EQ(paused ? 0 : 1, fog_cleared) << "clear weather ends a fog fade-out at once";
     EXPECT_NEAR(0.52f, player_gate_fade.opacity, 1e-6) << "no unit near: the gate closes";
+    EXPECT_NEAR(0.52f, enemy_gate_fade.opacity, 1e-6) << "no unit near: the gate closes";
     EXPECT_EQ(RESULT_WON, game_result);
     EXPECT_EQ(1, fade_mode) << "the decision picture starts the fade to the statistics";
     EXPECT_EQ(1, fade_target);
@@ -295,6 +374,43 @@ TEST_F(BattleFrameTest, TheSurvivalClockDecidesInTheFrameAlsoAfterTheCastleFell)
   EXPECT_EQ(RESULT_WON, game_result);
   EXPECT_FLOAT_EQ(0.005f, fade_out_speed);
   EXPECT_EQ(1, fade_target);
+}
+
+TEST_F(BattleFrameTest, AWonBattleShowsTheVictoryCaptionAndALostOneTheDefeatCaption)
+{
+  if (!ready()) return;
+  const int width = screen_width, height = screen_height;
+  screen_width = screen_height = 64;
+  glViewport(0, 0, 64, 64);
+  picture_names::store(tex_victory_caption, "victory", scene_test::solid_texture(0, 255, 0));
+  picture_names::store(tex_defeat_caption, "defeat", scene_test::solid_texture(255, 0, 0));
+  const struct {
+    const char* name;
+    int player_castle;
+    int enemy_castle;
+    test_support::Rgb caption;  // additive at alpha 0.9 over black
+  } cases[] = {
+      {"won", 6000, -1, {0, 229, 0}},
+      {"lost", -1, 6000, {229, 0, 0}},
+      {"running", 6000, 6000, {0, 0, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    game_result = RESULT_RUNNING;
+    player_side.castle_hp = c.player_castle;
+    enemy_side.castle_hp = c.enemy_castle;
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    render_battle();
+    // The caption's rectangle (170, 140, 300, 100) of 640 x 480 is x 17 to 47, y 19 to 32 here.
+    const test_support::Rgb centre = gl->read_pixel(32, 25);
+    EXPECT_NEAR(c.caption.r, centre.r, 2);
+    EXPECT_NEAR(c.caption.g, centre.g, 2);
+    EXPECT_NEAR(c.caption.b, centre.b, 2);
+  }
+  picture_names::take_back();
+  screen_width = width;
+  screen_height = height;
 }
 
 TEST_F(BattleFrameTest, NoDecisionNoFade)

@@ -85,10 +85,16 @@ TEST_F(CombatTest, MeleeUnitsStrikeTheirTargetsOncePerTick)
     EXPECT_EQ(light().hp_max - light().hp, c.light_loss);
     EXPECT_EQ(light().state, c.light_state_after);
     EXPECT_EQ(skeleton().state, c.skeleton_state_after);
-    // A striking unit that is still alive shows its attack sheet.
+    // A striking unit that is still alive shows its attack sheet; one held
+    // off by protection is done for the tick on its walk sheet.
     if (c.light_death_phase == 0) {
-      EXPECT_EQ(light().texture, light().attack_texture);
+      EXPECT_EQ(light().texture, picture_names::sheet("DVojak_utok.BMP"));
       EXPECT_EQ(light().columns, light().attack_columns);
+    }
+    if (c.skeleton_death_phase == 0) {
+      EXPECT_EQ(skeleton().texture,
+                picture_names::sheet(c.protection ? "Kostlivec_Chuze.bmp" : "Kostlivec_Utok.bmp"));
+      EXPECT_EQ(skeleton().columns, c.protection ? skeleton().walk_columns : skeleton().attack_columns);
     }
   }
 }

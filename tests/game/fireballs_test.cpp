@@ -104,12 +104,15 @@ TEST_F(FireballTest, AFireballExplodesOnAWallAboveOneAndAHalfElseOnTheCastle) {
     player_side.mage_count = 3;
     enemy_side.mage_count = 2;
     SideState& target = c.side == 0 ? enemy_side : player_side;
-    target.wall_height = c.wall;
+    const SideState& caster = c.side == 0 ? player_side : enemy_side;
+    player_side.wall_height = enemy_side.wall_height = c.wall;
     fireballs.launch(0, Vector3(c.x, 1.0f, -1.0f), Vector3(), 0.5f, c.side);
     check_both();
     EXPECT_EQ(c.state, only().state) << c.what;
     EXPECT_FLOAT_EQ(c.wall_after, target.wall_height) << c.what;
     EXPECT_EQ(c.castle_after, target.castle_hp) << c.what;
+    EXPECT_FLOAT_EQ(c.wall, caster.wall_height) << c.what << ": the caster's own wall stands";
+    EXPECT_EQ(10000, caster.castle_hp) << c.what << ": the caster's own castle is spared";
     EXPECT_EQ(c.state == 2, only().hit_applied) << c.what;
     check_both();
     EXPECT_FLOAT_EQ(c.wall_after, target.wall_height) << c.what << ": the damage is dealt once";

@@ -52,7 +52,9 @@ TEST_F(MessageLogTest, AMessageKeepsTheAnchorOfItsTimeAndItsText) {
   EXPECT_FLOAT_EQ(20.0f, message_log.lines[0].position.x);
   EXPECT_FLOAT_EQ(400.0f, message_log.lines[0].position.y);
   EXPECT_FLOAT_EQ(50.0f, message_log.lines[1].position.x);
+  EXPECT_FLOAT_EQ(100.0f, message_log.lines[1].position.y);
   EXPECT_EQ("100% %d %s", message_log.lines[0].text);
+  EXPECT_EQ("second", message_log.lines[1].text);
 }
 
 TEST_F(MessageLogTest, FadedMessagesGoAndTheNextOneIsNotSkipped) {

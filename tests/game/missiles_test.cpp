@@ -236,7 +236,7 @@ TEST_F(MissileTest, ProtectionSparesPlayerUnitsButSpendsTheMissile) {
   player_army.units.push_back(make_unit(0, 1.0f, 0.0f, 1.0f, 1.5f, 100));
   enemy_army.units.push_back(make_unit(1, 1.0f, 0.0f, 1.0f, 1.5f, 100));
   enemy_side.workshop_level = 1;
-  player_side.workshop_level = 1;
+  player_side.workshop_level = 2;
   arrows.spawn(1, Vector3(1.2f, 0.5f, 0), 1, 30);
   arrows.spawn(1, Vector3(1.2f, 0.5f, 0), 0, 30);
   arrows.check_hits(&enemy_army, 1);
@@ -248,7 +248,7 @@ TEST_F(MissileTest, ProtectionSparesPlayerUnitsButSpendsTheMissile) {
   EXPECT_TRUE(arrows.arrows.empty());
   EXPECT_TRUE(catapult_stones.stones.empty());
   EXPECT_EQ(100, player_army.units[0].hp);
-  EXPECT_EQ(100 - 30 - 300, enemy_army.units[0].hp) << "the opponent's units are not protected";
+  EXPECT_EQ(100 - 30 - 600, enemy_army.units[0].hp) << "the opponent's units are not protected";
 }
 
 // ---------------------------------------------------------------------------

@@ -208,16 +208,29 @@ TEST_F(MissionSetup, LevelOutsideTheTablesGivesTheDefaults)
 {
     for (int level : {-1, 12}) {
         SideState s = set_up(setup_side_normal, level, 1);
+        SCOPED_TRACE(level);
         EXPECT_EQ(s.castle_hp, 10000);
         EXPECT_EQ(s.castle_hp_max, 10000);
+        EXPECT_EQ(s.castle_regen, 1);
         EXPECT_EQ(s.gold_mines, 2);
         EXPECT_EQ(s.quarries, 1);
+        EXPECT_EQ(s.temples, 0);
+        EXPECT_EQ(s.science_centres, 0);
         EXPECT_EQ(s.smithy_level, 1);
         EXPECT_EQ(s.armoury_level, 0);
+        EXPECT_EQ(s.range_level, 0);
+        EXPECT_EQ(s.workshop_level, 0);
         EXPECT_EQ(s.gold, 1000);
         EXPECT_EQ(s.stone, 400);
+        EXPECT_EQ(s.mana, 0);
         EXPECT_FLOAT_EQ(s.wall_height, 0.0f);
-        EXPECT_EQ(s.research_points, SENTINEL);
+        EXPECT_EQ(s.light_count, 0);
+        EXPECT_EQ(s.heavy_count, 0);
+        EXPECT_EQ(s.catapult_count, 0);
+        // The fields that outlive the level start stay as they were.
+        for (int SideState::*field : {&SideState::side, &SideState::research_points, &SideState::archer_count,
+                                      &SideState::mage_count, &SideState::monster_count, &SideState::speed_mode})
+            EXPECT_EQ(s.*field, SENTINEL);
     }
 }
 

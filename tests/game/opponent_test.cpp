@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,7 @@
 #include "game/research.h"
 #include "game/side_state.h"
 #include "game/spells.h"
+#include "tests/game/picture_names.h"
 
 namespace {
 
@@ -123,8 +126,13 @@ class Opponent : public ::testing::Test {
     debug_text_list.enabled = true;
     debug_text_list.lines.clear();
     script_random_values({});
+    picture_names::give();
   }
-  void TearDown() override { script_random_values({}); }
+  void TearDown() override
+  {
+    script_random_values({});
+    picture_names::take_back();
+  }
 
   // One tick that must take exactly these draws.
   void tick_with_draws(const std::vector<int>& draws, const std::string& where)
@@ -154,22 +162,24 @@ struct PurchaseCase {
   int n;                  // the level, or the side's unit count
   int gold;
   int stone;
+  int unit_type;  // the unit bought; 0 for a building
 };
 
 const PurchaseCase PURCHASES[] = {
-    {"light unit", &OpponentAi::buy_light_unit, nullptr, 2, 1000, 0},
-    {"heavy unit", &OpponentAi::buy_heavy_unit, nullptr, 2, 1400, 0},
-    {"archer", &OpponentAi::buy_archer, nullptr, 2, 2000, 0},
-    {"catapult", &OpponentAi::buy_catapult, nullptr, 2, 4000, 0},
-    {"gold mine", &OpponentAi::buy_gold_mine, &SideState::gold_mines, 1, 1500, 600},
-    {"smithy", &OpponentAi::buy_smithy, &SideState::smithy_level, 2, 1000, 1200},
-    {"armoury", &OpponentAi::buy_armoury, &SideState::armoury_level, 0, 1000, 600},
-    {"range", &OpponentAi::buy_range, &SideState::range_level, 1, 3000, 900},
-    {"workshop", &OpponentAi::buy_workshop, &SideState::workshop_level, 3, 5000, 1500},
+    {"light unit", &OpponentAi::buy_light_unit, nullptr, 2, 1000, 0, UNIT_SKELETON},
+    {"heavy unit", &OpponentAi::buy_heavy_unit, nullptr, 2, 1400, 0, UNIT_HEAVY_ENEMY},
+    {"archer", &OpponentAi::buy_archer, nullptr, 2, 2000, 0, UNIT_ARCHER_ENEMY},
+    {"catapult", &OpponentAi::buy_catapult, nullptr, 2, 4000, 0, UNIT_CATAPULT_ENEMY},
+    {"gold mine", &OpponentAi::buy_gold_mine, &SideState::gold_mines, 1, 1500, 600, 0},
+    {"smithy", &OpponentAi::buy_smithy, &SideState::smithy_level, 2, 1000, 1200, 0},
+    {"armoury", &OpponentAi::buy_armoury, &SideState::armoury_level, 0, 1000, 600, 0},
+    {"range", &OpponentAi::buy_range, &SideState::range_level, 1, 3000, 900, 0},
+    {"workshop", &OpponentAi::buy_workshop, &SideState::workshop_level, 3, 5000, 1500, 0},
 };
 
 void prepare(const PurchaseCase& c, int gold, int stone)
 {
+  enemy_army.clear();
   enemy_side = SideState{};
   if (c.level)
     enemy_side.*c.level = c.n;
@@ -186,6 +196,7 @@ TEST_F(Opponent, GoldEqualToThePriceDoesNotBuy)
     const SideState before = enemy_side;
     EXPECT_FALSE((opponent_ai.*c.buy)()) << c.name;
     EXPECT_EQ(std::memcmp(&before, &enemy_side, sizeof before), 0) << c.name;
+    EXPECT_TRUE(enemy_army.units.empty()) << c.name;
   }
 }
 
@@ -198,8 +209,13 @@ TEST_F(Opponent, OneGoldMoreAndStoneEqualToThePriceBuys)
     EXPECT_EQ(enemy_side.stone, 0) << c.name;
     if (c.level) {
       EXPECT_EQ(enemy_side.*c.level, c.n + 1) << c.name;
+      EXPECT_TRUE(enemy_army.units.empty()) << c.name;
+    } else {
+      ASSERT_EQ(enemy_army.units.size(), 1u) << c.name;
+      EXPECT_EQ(enemy_army.units[0].type, c.unit_type) << c.name;
     }
   }
+  enemy_army.clear();
 }
 
 TEST_F(Opponent, BuildingWithoutEnoughStoneIsNotBought)
@@ -243,17 +259,41 @@ struct SpellCase {
   bool (OpponentAi::*cast)();
   int mana;
   std::vector<int> draws;  // the fireball's start point
+  std::function<void()> check_effect;  // the effect with its own picture
 };
 
 TEST_F(Opponent, SpellsNeedTheirManaAtLeast)
 {
+  using picture_names::name_of;
   const SpellCase spells[] = {
-      {"resources", &OpponentAi::cast_resources, 200, {RESOURCES_EFFECT}},
-      {"fireball", &OpponentAi::cast_fireball, 200, {42, 7, FIREBALL_EFFECT}},
-      {"drain", &OpponentAi::cast_drain, 400, {DRAIN_EFFECT}},
-      {"monster", &OpponentAi::summon_monster, 500, {}},
+      {"resources", &OpponentAi::cast_resources, 200, {RESOURCES_EFFECT},
+       [] {
+         EXPECT_TRUE(resource_sparkles_active(1));
+         EXPECT_EQ(enemy_sparkles.texture, name_of(tex_flare27));
+       }},
+      {"fireball", &OpponentAi::cast_fireball, 200, {42, 7, FIREBALL_EFFECT},
+       [] {
+         ASSERT_EQ(fireballs.fireballs.size(), 1u);
+         EXPECT_EQ(fireballs.fireballs[0].side, 1);
+         EXPECT_EQ(fireballs.fireballs[0].emitter.texture, name_of(tex_fire_small));
+       }},
+      {"drain", &OpponentAi::cast_drain, 400, {DRAIN_EFFECT},
+       [] {
+         ASSERT_EQ(spell_effects.emitters.size(), 1u);
+         EXPECT_EQ(spell_effects.emitters.back().texture, name_of(tex_pul));
+       }},
+      {"monster", &OpponentAi::summon_monster, 500, {},
+       [] {
+         ASSERT_EQ(enemy_army.units.size(), 1u);
+         EXPECT_EQ(enemy_army.units[0].type, UNIT_DEVIL);
+       }},
   };
   for (const SpellCase& c : spells) {
+    SCOPED_TRACE(c.name);
+    fireballs.clear();
+    spell_effects.clear();
+    reset_resource_sparkles();
+    enemy_army.clear();
     enemy_side.mana = c.mana - 1;
     script_random_values({SENTINEL});
     EXPECT_FALSE((opponent_ai.*c.cast)()) << c.name;
@@ -267,7 +307,12 @@ TEST_F(Opponent, SpellsNeedTheirManaAtLeast)
     EXPECT_TRUE((opponent_ai.*c.cast)()) << c.name;
     EXPECT_EQ(enemy_side.mana, 0) << c.name;
     EXPECT_EQ(random_draw(), SENTINEL) << c.name;
+    c.check_effect();
   }
+  fireballs.clear();
+  spell_effects.clear();
+  reset_resource_sparkles();
+  enemy_army.clear();
 }
 
 // ---- income ----
@@ -618,10 +663,16 @@ struct WallRuleCase {
 
 TEST_F(Opponent, WallsAreRaisedFromLevelFiveByTheirConditions)
 {
+  const float JUST_UNDER_ONE = std::nextafter(1.0f, 0.0f);
   const WallRuleCase cases[] = {
       {"not before level 5", 4, 0.0f, 1, 0, 10000, 0, 0.0f},
       {"archers behind no wall", 5, 0.0f, 1, 0, 10000, 0, 1.2f},
       {"catapult behind a low wall", 5, 0.5f, 0, 1, 10000, 0, 1.7f},
+      {"archers behind a wall just under 1", 5, JUST_UNDER_ONE, 1, 0, 10000, 0, JUST_UNDER_ONE + 1.2f},
+      {"catapult behind a wall just under 1", 5, JUST_UNDER_ONE, 0, 1, 10000, 0, JUST_UNDER_ONE + 1.2f},
+      {"archers behind a wall of 1", 5, 1.0f, 1, 0, 10000, 0, 1.0f},
+      {"catapult behind a wall of 1", 5, 1.0f, 0, 1, 10000, 0, 1.0f},
+      {"a wall just under 1 without shooters", 5, JUST_UNDER_ONE, 0, 0, 10000, 0, JUST_UNDER_ONE},
       {"castle below 3000", 5, 0.0f, 0, 0, 2800, 0, 1.2f},
       {"both, one after the other", 5, 0.0f, 1, 0, 2800, 0, 2.4f},
       {"player catapults, castle below 4000, level 6", 6, 3.0f, 0, 0, 3500, 1, 4.0f},

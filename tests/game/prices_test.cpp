@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/model/texture_source.h"
+#include "game/army.h"
 #include "game/game_globals.h"
 #include "game/game_stats.h"
 #include "game/message_log.h"
@@ -141,10 +142,15 @@ TEST_F(HudPurchase, BuildingIsBoughtWhenBothPricesAreCovered)
     player_side.*c.level = c.n;
     player_side.gold = c.gold;
     player_side.stone = c.stone;
+    SideState expected = player_side;
+    expected.gold = 0;
+    expected.stone = 0;
+    expected.*c.level = c.n + 1;
     EXPECT_TRUE(hud_purchase(index_of(c.id))) << c.id;
     EXPECT_EQ(player_side.gold, 0) << c.id;
     EXPECT_EQ(player_side.stone, 0) << c.id;
     EXPECT_EQ(player_side.*c.level, c.n + 1) << c.id;
+    EXPECT_EQ(std::memcmp(&expected, &player_side, sizeof expected), 0) << c.id << ": nothing else changes";
     EXPECT_EQ(game_stats.buildings_built, 1) << c.id;
   }
 }
@@ -166,10 +172,16 @@ TEST_F(HudPurchase, BuildingOneGoldShortOrWithoutTheStoneIsNotBought)
 struct UnitCase {
   const char* id;
   int gold;  // with three units counted
+  int type;  // the unit bought
+  int SideState::*counter;
 };
 
 const UnitCase UNITS[] = {
-    {"ID_JED1", 1250}, {"ID_JED2", 1750}, {"ID_JED3", 2500}, {"ID_JED4", 5000}, {"ID_JED5", 1000},
+    {"ID_JED1", 1250, UNIT_LIGHT, &SideState::light_count},
+    {"ID_JED2", 1750, UNIT_HEAVY, &SideState::heavy_count},
+    {"ID_JED3", 2500, UNIT_ARCHER, &SideState::archer_count},
+    {"ID_JED4", 5000, UNIT_CATAPULT, &SideState::catapult_count},
+    {"ID_JED5", 1000, UNIT_MAGE, &SideState::mage_count},
 };
 
 // Three units of any kinds, a troll among them, raise every unit's price.
@@ -180,30 +192,39 @@ void count_three_units()
   player_side.monster_count = 1;
 }
 
-// The unit itself is added by Army::add_unit; here only the payment is seen.
-TEST_F(HudPurchase, UnitCostsItsPriceForTheUnitsCounted)
+// The payment, and the button's own unit in the player's army.
+TEST_F(HudPurchase, UnitCostsItsPriceForTheUnitsCountedAndJoinsThePlayersArmy)
 {
   for (const UnitCase& c : UNITS) {
     player_side = SideState{};
+    player_army.clear();
     count_three_units();
     player_side.gold = c.gold;
     player_side.stone = 999;
     player_side.mana = 999;
+    const int counted = player_side.*c.counter;
     EXPECT_TRUE(hud_purchase(index_of(c.id))) << c.id;
     EXPECT_EQ(player_side.gold, 0) << c.id;
     EXPECT_EQ(player_side.stone, 999) << c.id;
     EXPECT_EQ(player_side.mana, 999) << c.id;
     EXPECT_EQ(game_stats.buildings_built, 0) << c.id;
+    ASSERT_EQ(player_army.units.size(), 1u) << c.id;
+    EXPECT_EQ(player_army.units[0].type, c.type) << c.id;
+    EXPECT_EQ(player_side.*c.counter, counted + 1) << c.id;
+    EXPECT_EQ(total_units(player_side), 4) << c.id;
   }
+  player_army.clear();
 }
 
 TEST_F(HudPurchase, UnitOneGoldShortIsNotBought)
 {
   for (const UnitCase& c : UNITS) {
     player_side = SideState{};
+    player_army.clear();
     count_three_units();
     player_side.gold = c.gold - 1;
     expect_refused(c.id, "one gold short");
+    EXPECT_TRUE(player_army.units.empty()) << c.id;
   }
 }
 

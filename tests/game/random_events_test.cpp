@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "game/scene_ops.h"
 #include "game/screen_state.h"
 #include "game/side_state.h"
+#include "tests/game/picture_names.h"
 #include "tests/game/scene_test_helpers.h"
 #include "tests/support/gl_test.h"
 #include "tests/support/test_support.h"
@@ -56,7 +58,8 @@ void expect_log(const std::vector<Line>& expected) {
   }
 }
 
-// A battle of level 5 on both sides, no event running, the assets loaded.
+// A battle of level 5 on both sides, no event running, the assets loaded
+// (every picture a GL name of its own).
 class BattleState : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -83,8 +86,13 @@ class BattleState : public ::testing::Test {
     enemy_army.units.clear();
     ripples.entries.clear();
     frame_timer.fps = 60.0;
+    picture_names::take_back();
+    picture_names::give();
   }
-  void TearDown() override { script_random_values({}); }
+  void TearDown() override {
+    script_random_values({});
+    picture_names::take_back();
+  }
 
   // The frame after a banner of the event has started.
   static void first_frame_of(int event) {
@@ -107,26 +115,27 @@ struct RollCase {
   int draws_taken;
   int event;  // started, or EVENT_NONE
   const char* title;
+  const int* icon;  // the handle of the banner's picture
 };
 
 TEST_F(BattleState, RollsStartAnEventOnNineNumbersOfFifteenHundredFromLevelThree) {
   const RollCase cases[] = {
-      {"level 2 draws nothing", 2, true, false, 1, 0, EVENT_NONE, ""},
-      {"level 0", 0, true, false, 1, 0, EVENT_NONE, ""},
-      {"before the assets", 3, false, false, 1, 0, EVENT_NONE, ""},
-      {"earthquake", 3, true, false, 1, 1, EVENT_EARTHQUAKE, "Zemětřesení"},
-      {"gale", 11, true, false, 2, 1, EVENT_GALE, "Vichřice"},
-      {"plague", 4, true, false, 3, 1, EVENT_PLAGUE, "Mor"},
-      {"magic storm", 4, true, false, 1504, 1, EVENT_MAGIC_STORM, "Magická bouře"},
-      {"fire", 4, true, false, 5, 1, EVENT_FIRE, "Požár"},
-      {"bandits", 4, true, false, 6, 1, EVENT_BANDITS, "Banditi"},
-      {"gold", 4, true, false, 7, 1, EVENT_GOLD, "Zlato"},
-      {"stone", 4, true, false, 8, 1, EVENT_STONE, "Kamení"},
-      {"mana", 4, true, false, 9, 1, EVENT_MANA, "Mana"},
-      {"zero", 4, true, false, 0, 1, EVENT_NONE, ""},
-      {"ten", 4, true, false, 10, 1, EVENT_NONE, ""},
-      {"1500 is zero", 4, true, false, 1500, 1, EVENT_NONE, ""},
-      {"a banner shows: the number is still drawn", 4, true, true, 1, 1, EVENT_NONE, ""},
+      {"level 2 draws nothing", 2, true, false, 1, 0, EVENT_NONE, "", nullptr},
+      {"level 0", 0, true, false, 1, 0, EVENT_NONE, "", nullptr},
+      {"before the assets", 3, false, false, 1, 0, EVENT_NONE, "", nullptr},
+      {"earthquake", 3, true, false, 1, 1, EVENT_EARTHQUAKE, "Zemětřesení", &tex_event_earthquake},
+      {"gale", 11, true, false, 2, 1, EVENT_GALE, "Vichřice", &tex_event_gale},
+      {"plague", 4, true, false, 3, 1, EVENT_PLAGUE, "Mor", &tex_event_plague},
+      {"magic storm", 4, true, false, 1504, 1, EVENT_MAGIC_STORM, "Magická bouře", &tex_event_storm},
+      {"fire", 4, true, false, 5, 1, EVENT_FIRE, "Požár", &tex_event_fire},
+      {"bandits", 4, true, false, 6, 1, EVENT_BANDITS, "Banditi", &tex_event_bandits},
+      {"gold", 4, true, false, 7, 1, EVENT_GOLD, "Zlato", &tex_event_gold},
+      {"stone", 4, true, false, 8, 1, EVENT_STONE, "Kamení", &tex_event_stone},
+      {"mana", 4, true, false, 9, 1, EVENT_MANA, "Mana", &tex_event_mana},
+      {"zero", 4, true, false, 0, 1, EVENT_NONE, "", nullptr},
+      {"ten", 4, true, false, 10, 1, EVENT_NONE, "", nullptr},
+      {"1500 is zero", 4, true, false, 1500, 1, EVENT_NONE, "", nullptr},
+      {"a banner shows: the number is still drawn", 4, true, true, 1, 1, EVENT_NONE, "", nullptr},
   };
   for (const RollCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -150,6 +159,7 @@ TEST_F(BattleState, RollsStartAnEventOnNineNumbersOfFifteenHundredFromLevelThree
     EXPECT_TRUE(event_banner.busy);
     EXPECT_EQ(c.event, event_banner.event);
     EXPECT_EQ(std::string(c.title), event_banner.title);
+    EXPECT_EQ(picture_names::name_of(*c.icon), event_banner.icon);
     EXPECT_EQ(5000, event_banner.remaining_ms);
     EXPECT_EQ(1, event_started);
   }
@@ -219,6 +229,15 @@ TEST_F(BattleState, EveryEventHasItsOneShotEffectInItsFirstFrameOnly) {
     player_side.gold = 100;
     player_side.stone = 200;
     player_side.mana = 300;
+    // The opponent holds the same, so an effect on the wrong side shows.
+    enemy_side.quarries = c.quarries;
+    enemy_side.gold_mines = c.mines;
+    enemy_side.armoury_level = c.armoury;
+    enemy_side.range_level = c.range;
+    enemy_side.gold = 100;
+    enemy_side.stone = 200;
+    enemy_side.mana = 300;
+    const SideState enemy_before = enemy_side;
     const int shake = c.event == EVENT_EARTHQUAKE ? 2 : 0;
     EXPECT_EQ(static_cast<int>(c.draws.size()), scene_test::draws_taken(c.draws, [&] { first_frame_of(c.event); }));
     EXPECT_EQ(c.quarries_after, player_side.quarries);
@@ -233,7 +252,10 @@ TEST_F(BattleState, EveryEventHasItsOneShotEffectInItsFirstFrameOnly) {
     expect_log(c.log);
     EXPECT_EQ(0, event_started);
     EXPECT_EQ(c.event, previous_event);
-    EXPECT_EQ(0, enemy_side.gold + enemy_side.stone + enemy_side.mana) << "events touch only the player";
+    // Events touch only the player; the gale slows both sides.
+    SideState enemy_after = enemy_before;
+    if (c.event == EVENT_GALE) enemy_after.speed_mode = -1;
+    EXPECT_EQ(0, std::memcmp(&enemy_after, &enemy_side, sizeof enemy_side)) << "the opponent's record";
 
     // Later frames of the same event repeat no one-shot effect.
     clock.now += 5;
@@ -561,15 +583,17 @@ TEST_F(EventsGl, OnlyTheFirstOfTwoShownBoxesCountsDown) {
 
 TEST_F(EventsGl, TheBoxBackgroundShowsItsVisibleHeight) {
   scene_test::ScriptedClock clock;
+  picture_names::store(tex_info_box, "info box", scene_test::solid_texture(0, 0, 255));
   info_boxes.push(4000, "");
   for (int i = 0; i < 10; ++i) info_boxes.draw(60.0f);  // 40 of 100 pixels
   glFinish();
-  // Without the assets the background is untextured white.
-  EXPECT_EQ(255, gl->read_pixel(320, 25).r);
-  EXPECT_EQ(255, gl->read_pixel(201, 58).g);
-  EXPECT_EQ(0, gl->read_pixel(320, 62).r) << "below the visible part";
-  EXPECT_EQ(0, gl->read_pixel(198, 25).r) << "left of the box";
-  EXPECT_EQ(0, gl->read_pixel(320, 17).r) << "above the box";
+  // The background's picture in blue.
+  EXPECT_EQ((test_support::Rgb{0, 0, 255}), gl->read_pixel(320, 25));
+  EXPECT_EQ((test_support::Rgb{0, 0, 255}), gl->read_pixel(201, 58));
+  EXPECT_EQ(0, gl->read_pixel(320, 62).b) << "below the visible part";
+  EXPECT_EQ(0, gl->read_pixel(198, 25).b) << "left of the box";
+  EXPECT_EQ(0, gl->read_pixel(320, 17).b) << "above the box";
+  picture_names::take_back();
 }
 
 // The crate of the battle: level 5, both armies empty.
@@ -698,6 +722,7 @@ TEST_F(Crate, ALivingUnitWhoseSpriteOverlapsTheMiddleCollects) {
       EXPECT_FLOAT_EQ(0.4f, ring.size);
       EXPECT_FLOAT_EQ(0.28f, ring.growth);
       EXPECT_FLOAT_EQ(0.01f, ring.fade);
+      EXPECT_EQ(picture_names::name_of(tex_flare24), ring.texture);
       expect_log({{who == 0 ? "Ziskal jsi bonus + 3500 zlata" : "Nepritel ziskal bonus + 3500 zlata", who == 1}});
     }
   }

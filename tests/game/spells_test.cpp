@@ -24,6 +24,7 @@
 #include "game/screen_state.h"
 #include "game/side_state.h"
 #include "game/spells.h"
+#include "tests/game/picture_names.h"
 #include "tests/support/gl_test.h"
 
 namespace {
@@ -61,10 +62,12 @@ class SpellTest : public ::testing::Test {
   void SetUp() override {
     reset_spell_world();
     platform::set_test_millisecond_clock([] { return clock_ms; });
+    picture_names::give();
   }
   void TearDown() override {
     platform::set_test_millisecond_clock({});
     reset_spell_world();
+    picture_names::take_back();
   }
 };
 
@@ -104,10 +107,23 @@ struct SpellCase {
   std::function<bool()> took_effect;
 };
 
+// Each effect also carries its own picture.
 const SpellCase SPELL_CASES[] = {
-    {SPELL_RESOURCES, 'A', 200, true, [] { return player_side.gold == 1000 && player_side.stone == 1200; }},
-    {SPELL_FIREBALL, 'S', 200, true, [] { return fireballs.fireballs.size() == 1; }},
-    {SPELL_DRAIN, 'D', 400, true, [] { return enemy_side.gold == 750 && player_side.gold == 250; }},
+    {SPELL_RESOURCES, 'A', 200, true,
+     [] {
+       return player_side.gold == 1000 && player_side.stone == 1200 && resource_sparkles_active(0) &&
+              player_sparkles.texture == picture_names::name_of(tex_flare27);
+     }},
+    {SPELL_FIREBALL, 'S', 200, true,
+     [] {
+       return fireballs.fireballs.size() == 1 &&
+              fireballs.fireballs[0].emitter.texture == picture_names::name_of(tex_fire_small);
+     }},
+    {SPELL_DRAIN, 'D', 400, true,
+     [] {
+       return enemy_side.gold == 750 && player_side.gold == 250 && spell_effects.emitters.size() == 1 &&
+              spell_effects.emitters.back().texture == picture_names::name_of(tex_pul);
+     }},
     {SPELL_SLOW, 'F', 300, true, [] { return slow_spell.active && enemy_side.speed_mode == -1; }},
     {SPELL_STRENGTH, 'G', 300, true, [] { return strength_spell.active; }},
     {SPELL_FORGETFULNESS, 'H', 300, true, [] { return forgetfulness_active == 1; }},
@@ -207,16 +223,15 @@ TEST_F(SpellTest, TheResourcesSpellGivesMoreEveryTwoLevels) {
 
 TEST_F(SpellTest, ThePlayersResourcesSpellSaysSoAndSparklesOverTheLeftCastle) {
   current_level = 3;
+  debug_text_list.enabled = true;
   debug_text_list.lines.clear();
   cast_resources_spell(&player_side, 0, 31);
   ASSERT_EQ(1u, message_log.lines.size());
   EXPECT_EQ("+ 2000 zlata, + 2400 kamení", message_log.lines[0].text);
   EXPECT_FLOAT_EQ(0.0f, message_log.lines[0].r);
   EXPECT_FLOAT_EQ(1.0f, message_log.lines[0].g);
-  if (debug_text_list.enabled) {
-    ASSERT_FALSE(debug_text_list.lines.empty());
-    EXPECT_EQ("kameni + 2400", debug_text_list.lines.back());
-  }
+  ASSERT_FALSE(debug_text_list.lines.empty());
+  EXPECT_EQ("kameni + 2400", debug_text_list.lines.back());
   EXPECT_TRUE(resource_sparkles_active(0));
   EXPECT_FALSE(resource_sparkles_active(1));
   EXPECT_EQ(20u, player_sparkles.particles.size());

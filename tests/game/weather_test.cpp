@@ -10,6 +10,7 @@
 #include "game/game_globals.h"
 #include "game/scene_ops.h"
 #include "game/weather.h"
+#include "tests/game/picture_names.h"
 #include "tests/game/scene_test_helpers.h"
 #include "tests/support/gl_test.h"
 
@@ -70,6 +71,7 @@ class WeatherGl : public test_support::GlTest {
   }
   void TearDown() override {
     script_random_values({});
+    picture_names::take_back();
     GlTest::TearDown();
   }
 };
@@ -268,27 +270,49 @@ TEST_F(WeatherGl, StormRainFollowsTheFogRequest) {
   EXPECT_FLOAT_EQ(0.1f, fog_colour[2]);
 }
 
-TEST_F(WeatherGl, SunFlareCoversTheWholeWindowWithItsOpacity) {
-  glClearColor(0, 0, 0, 1);
-  glClear(GL_COLOR_BUFFER_BIT);
-  weather.mode = WEATHER_SUN_FLARE;
-  weather.next_mode = WEATHER_SUN_FLARE;
-  weather.phase = PHASE_STEADY;
-  flare_alpha = 0.5f;
-  weather.update();  // the picture is untextured white without the assets
-  for (const auto& p : {std::pair<int, int>{0, 0}, {kWidth - 1, kHeight - 1}, {kWidth / 2, kHeight / 2}}) {
-    const test_support::Rgb c = gl->read_pixel(p.first, p.second);
-    EXPECT_NEAR(128, c.r, 2);
-    EXPECT_NEAR(128, c.b, 2);
+TEST_F(WeatherGl, SunFlareAndRainbowCoverTheWholeWindowWithTheirPicturesAtTheirOpacity) {
+  picture_names::store(tex_lens_flare, "lens flare", scene_test::solid_texture(255, 0, 0));
+  picture_names::store(tex_rainbow, "rainbow", scene_test::solid_texture(0, 0, 255));
+  const struct {
+    const char* name;
+    int mode;
+    float* alpha;
+    test_support::Rgb colour;  // the picture at half opacity over black
+  } cases[] = {
+      {"sun flare", WEATHER_SUN_FLARE, &flare_alpha, {128, 0, 0}},
+      {"rainbow", WEATHER_RAINBOW, &rainbow_alpha, {0, 0, 128}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    weather.mode = c.mode;
+    weather.next_mode = c.mode;
+    weather.phase = PHASE_STEADY;
+    *c.alpha = 0.5f;
+    weather.update();
+    for (const auto& p : {std::pair<int, int>{0, 0}, {kWidth - 1, kHeight - 1}, {kWidth / 2, kHeight / 2}}) {
+      const test_support::Rgb pixel = gl->read_pixel(p.first, p.second);
+      EXPECT_NEAR(c.colour.r, pixel.r, 2);
+      EXPECT_NEAR(c.colour.g, pixel.g, 2);
+      EXPECT_NEAR(c.colour.b, pixel.b, 2);
+    }
+    EXPECT_FALSE(glIsEnabled(GL_BLEND));
+    *c.alpha = 0.0f;
   }
-  EXPECT_FALSE(glIsEnabled(GL_BLEND));
 }
 
 // The rain field of the game globals: 250 drops between 8.0 + 2 and -0.2.
 class RainDrops : public ::testing::Test {
  protected:
-  void SetUp() override { frame_timer.fps = 60.0; }
-  void TearDown() override { script_random_values({}); }
+  void SetUp() override {
+    frame_timer.fps = 60.0;
+    picture_names::give();
+  }
+  void TearDown() override {
+    script_random_values({});
+    picture_names::take_back();
+  }
 };
 
 struct RespawnCase {
@@ -311,7 +335,7 @@ TEST_F(RainDrops, RespawnDrawsPositionSizeAndSpeedInTheirRanges) {
     EXPECT_NEAR(c.z, drop.position.z, 1e-4);
     EXPECT_NEAR(c.size, drop.size, 1e-6);
     EXPECT_NEAR(c.speed, drop.speed, 1e-6);
-    EXPECT_EQ(0u, drop.texture) << "no raindrop texture without the assets";
+    EXPECT_EQ(picture_names::name_of(tex_raindrop), drop.texture);
   }
 }
 
