@@ -77,10 +77,9 @@ void make_game_folder(const std::string& folder, const std::string& own_path, bo
   mirror(DRAVIK_DATA_DIR, dir / "Data", own, self_contained);
   for (const char* progress : {"data1.txt", "data2.txt"}) {
     const fs::path file = dir / "Data" / progress;
-    if (fs::is_symlink(file)) {
-      fs::remove(file);
-      fs::copy_file(fs::path(DRAVIK_DATA_DIR) / progress, file);
-    }
+    if (file == own) continue;
+    fs::remove(file);
+    fs::copy_file(fs::path(DRAVIK_DATA_DIR) / progress, file);
   }
   fs::create_directories(dir / "Data" / "Log");
 }
