@@ -49,7 +49,7 @@ class MouseTest : public test_support::GlTest {
   void SetUp() override
   {
     GlTest::SetUp();
-    if (!ready()) GTEST_SKIP();
+    if (!ready()) return;
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     data = std::make_unique<test_support::GameDataDir>();
     screen_width = 1024;
@@ -191,7 +191,7 @@ class HudClicks : public MouseTest {
   void SetUp() override
   {
     MouseTest::SetUp();
-    if (IsSkipped()) return;
+    if (!ready()) return;
     screen_state = SCREEN_BATTLE;
     player_side = SideState{};
     player_side.gold = 10000;
