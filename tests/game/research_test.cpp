@@ -265,8 +265,13 @@ TEST_F(BookingTest, EnterBooksAVictoryOnceAndALossNotAtAll) {
     SCOPED_TRACE(c.name);
     reset();
     prepare(c.result, c.level, c.unlocks, c.points, c.earned);
+    // The level select's buttons stand the other way round before the booking.
+    for (int n = 1; n <= LEVEL_COUNT; ++n) add_button(level_select_screen, button_id(n))->enabled = c.unlocks_after[n - 1] != '1';
     book_level_result();
     EXPECT_EQ(c.unlocks_after, flag_digits::of(level_unlocked));
+    std::string buttons;
+    for (int n = 1; n <= LEVEL_COUNT; ++n) buttons += level_select_screen.get_control(button_id(n))->enabled ? '1' : '0';
+    EXPECT_EQ(c.unlocks_after, buttons) << "the level select's buttons follow the unlocks";
     EXPECT_EQ(c.points_after, player_side.research_points);
     EXPECT_EQ(c.level_after, current_level);
     EXPECT_EQ(c.screen_after, screen_state);
