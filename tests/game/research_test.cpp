@@ -172,12 +172,14 @@ TEST_F(ResearchTest, LoadedStateAppliesEveryBoughtItemInOrderThenLogsTheMarketFl
 
 TEST_F(ResearchTest, NumberedButtonsFollowTheFlagsAndMissingNumbersAreSkipped) {
   GuiScreen& screen = level_select_screen;
+  const std::string digits = "110011001100";
+  // Each button stands the other way round before, so both directions show.
   for (int n = 1; n <= LEVEL_COUNT; ++n)
-    if (n != 7) add_button(screen, button_id(n));
+    if (n != 7) add_button(screen, button_id(n))->enabled = digits[n - 1] != '1';
   GuiControl* thirteenth = add_button(screen, button_id(13));
   GuiControl* other = add_button(screen, "ID_BUTTON01");
   bool flags[LEVEL_COUNT];
-  flag_digits::set(flags, "110011001100");
+  flag_digits::set(flags, digits);
   enable_numbered_buttons(screen, flags);
   std::string enabled;
   for (int n = 1; n <= LEVEL_COUNT; ++n) {
