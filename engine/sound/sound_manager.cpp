@@ -105,24 +105,25 @@ SoundId SoundManager::load(const std::string& path) {
 }
 
 SoundId SoundManager::load_sample(const std::string& path) {
-  return add_entry(SOUND_SAMPLE, sound::sample_load(path.c_str(), kSampleMode), {}, {});
+  return add_entry(path, SOUND_SAMPLE, sound::sample_load(path.c_str(), kSampleMode), {}, {});
 }
 
 SoundId SoundManager::open_stream(const std::string& path) {
-  return add_entry(SOUND_STREAM, {}, sound::stream_open(path.c_str(), kStreamMode), {});
+  return add_entry(path, SOUND_STREAM, {}, sound::stream_open(path.c_str(), kStreamMode), {});
 }
 
 SoundId SoundManager::load_module(const std::string& path) {
-  return add_entry(SOUND_MODULE, {}, {}, sound::song_load(path.c_str()));
+  return add_entry(path, SOUND_MODULE, {}, {}, sound::song_load(path.c_str()));
 }
 
 // Every load appends one entry, also when the library gave a null handle, so
 // the ids keep counting with the load calls.
-SoundId SoundManager::add_entry(SoundKind kind, sound::SampleHandle sample, sound::StreamHandle stream,
-                                sound::SongHandle module) {
+SoundId SoundManager::add_entry(const std::string& path, SoundKind kind, sound::SampleHandle sample,
+                                sound::StreamHandle stream, sound::SongHandle module) {
   SoundEntry entry;
   entry.kind = kind;
   entry.id = next_id;
+  entry.path = path;
   entry.sample = sample;
   entry.stream = stream;
   entry.module = module;

@@ -25,6 +25,7 @@ enum SoundKind {
 struct SoundEntry {
   SoundKind kind = SOUND_SAMPLE;
   int id = 0;
+  std::string path;  // the file it was loaded from, as given to load
   // The library's handles; only the one of the entry's kind is set, and a
   // null handle (a file the library could not load) makes every call inert.
   platform::sound::SampleHandle sample;
@@ -69,8 +70,8 @@ class SoundManager {
   SoundId load_sample(const std::string& path);
   SoundId open_stream(const std::string& path);
   SoundId load_module(const std::string& path);
-  SoundId add_entry(SoundKind kind, platform::sound::SampleHandle sample, platform::sound::StreamHandle stream,
-                    platform::sound::SongHandle module);
+  SoundId add_entry(const std::string& path, SoundKind kind, platform::sound::SampleHandle sample,
+                    platform::sound::StreamHandle stream, platform::sound::SongHandle module);
   std::string file_extension(const std::string& path) const;
   void set_error(const std::string& text);
   // The entry of a valid id of an enabled manager, else null.

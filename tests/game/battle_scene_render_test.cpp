@@ -39,6 +39,7 @@
 #include "game/screen_state.h"
 #include "game/side_state.h"
 #include "game/weather.h"
+#include "tests/support/game_data.h"
 #include "tests/support/loaded_game.h"
 
 namespace {
@@ -124,7 +125,13 @@ void save_png(const std::vector<unsigned char>& rgb, const std::string& name)
 class BattleRenderTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    if (test_support::display_available()) game = new test_support::LoadedGame(WIDTH, HEIGHT, install_frame_clocks);
+    // The progress as the game ships it: nothing researched, so no acid smoke
+    // or other effect of a bought item moves on its own in the frames compared.
+    if (test_support::display_available())
+      game = new test_support::LoadedGame(WIDTH, HEIGHT, [] {
+        test_support::install_shipped_progress();
+        install_frame_clocks();
+      });
   }
   static void TearDownTestSuite() {
     platform::set_test_performance_counter({}, 0);

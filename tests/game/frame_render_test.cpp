@@ -164,9 +164,34 @@ TEST_F(FrameRenderTest, EveryMenuScreenWithTheGeneratedAssets) {
       EXPECT_GT(count(frame, 2 * WIDTH / 3, HEIGHT / 2, WIDTH, HEIGHT, fire), 200) << "the right fire";
     }
   }
+  // Each help page shows its own picture: where two pages differ, the frame of
+  // a page has that page's pixels.
   ASSERT_EQ(help.size(), 3u);
-  EXPECT_FALSE(help[0] == help[1]);
-  EXPECT_FALSE(help[1] == help[2]);
+  std::vector<std::vector<unsigned char>> pages;
+  for (int page = 0; page < 3; ++page) {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glLoadIdentity();
+    glColor3f(1.0f, 1.0f, 1.0f);
+    Quad2D picture(texture_store.gl_id(help_page_textures[page]), 0.0f, 0.0f, WIDTH, HEIGHT);
+    picture.draw();
+    pages.push_back(gl->read_rgb());
+  }
+  for (int shown = 0; shown < 3; ++shown) {
+    for (int other = 0; other < 3; ++other) {
+      if (other == shown) continue;
+      SCOPED_TRACE(testing::Message() << "help page " << shown << " against page " << other);
+      int differing = 0;
+      int own = 0;
+      for (int y = 0; y < HEIGHT; ++y)
+        for (int x = 0; x < WIDTH; ++x) {
+          if (pixel(pages[shown], x, y) == pixel(pages[other], x, y)) continue;
+          ++differing;
+          own += pixel(help[shown], x, y) == pixel(pages[shown], x, y) ? 1 : 0;
+        }
+      EXPECT_GT(differing, 1000) << "the pages differ";
+      EXPECT_GT(own, differing * 9 / 10);
+    }
+  }
 }
 
 }  // namespace

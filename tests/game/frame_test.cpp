@@ -377,23 +377,46 @@ TEST_F(FrameTest, WithoutTheSlidersTheVolumesStayAndTheScreenLogSaysSoOnce) {
 }
 
 // The cursor of a test stands at (0, 0) of the window: the button placed
-// there is the hovered one.
+// there is the hovered one. Each of the 22 buy and spell buttons shows its
+// own description.
 TEST_F(FrameTest, TheHoveredHudButtonShowsItsDescription) {
   if (!ready()) return;
   screen_state = SCREEN_BATTLE;
   struct Case {
     const char* id;
-    int text;  // index in hud_texts
+    const char* text;
   };
-  const Case cases[] = {{"ID_BUT1", 0}, {"ID_BUT3", 2}, {"ID_BUT5", 4}, {"ID_BUTA", 5},  {"ID_BUTD", 8},
-                        {"ID_KOU1", 9}, {"ID_KOU8", 16}, {"ID_JED1", 17}, {"ID_JED5", 21}};
+  const Case cases[] = {
+      {"ID_BUT1", "Koupit zlatý důl "},
+      {"ID_BUT2", "Koupit kamenictvý "},
+      {"ID_BUT3", "Koupit chrám "},
+      {"ID_BUT4", "Koupit vědecké centrum"},
+      {"ID_BUT5", "Koupit hradbu (maximální velikost 400)"},
+      {"ID_BUTA", "Koupit kovárnu ( vylepší lehkou jednotku )"},
+      {"ID_BUTB", "Koupit zbojírnu ( vylepší težkou jednotku )"},
+      {"ID_BUTC", "Koupit střelnici ( vylepší střelce )"},
+      {"ID_BUTD", "Koupit dílny na katapult ( vylepší katapult ) "},
+      {"ID_KOU1", " Přidá suroviny( zlato, kamení ) "},
+      {"ID_KOU2", " Pošle na soupeřův hrad ohnivou kouli "},
+      {"ID_KOU3", " Vysaje soupeřovy zásoby a přidá je tobě "},
+      {"ID_KOU4", " Zpomalí soupeřovy jednotky na 12sek "},
+      {"ID_KOU5", " Zvedne sílu tvých jednotek "},
+      {"ID_KOU6", " Nepřátelský střelci zapomínaji na střelbu "},
+      {"ID_KOU7", " Tvé jednotky budou 30s chráněny bohem "},
+      {"ID_KOU8", " Vyvolá legendární bytost "},
+      {"ID_JED1", "Koupit lehkou jednotku "},
+      {"ID_JED2", "Koupit těžkou jednotku "},
+      {"ID_JED3", "Koupit střelce "},
+      {"ID_JED4", "Koupit katapult "},
+      {"ID_JED5", "Koupit mága "},
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id);
     hud_screen.clear();
     add_button(hud_screen, c.id, 0.0f, 0.0f);
     hud_tooltip = "before";
     render_frame();
-    EXPECT_EQ(hud_tooltip, std::string(hud_texts[c.text] ? hud_texts[c.text] : ""));
+    EXPECT_EQ(hud_tooltip, c.text);
   }
 }
 

@@ -26,29 +26,12 @@
 
 namespace {
 
-// Whether the queue and the army of other modules do their work yet; where
-// they don't, the checks that need their results are left out.
-bool info_boxes_built()
-{
-  InfoBoxQueue probe;
-  probe.push(1, "probe");
-  return !probe.boxes.empty();
-}
-bool armies_built()
-{
-  Army probe(1);
-  probe.add_unit(UNIT_SKELETON);
-  return !probe.units.empty();
-}
-
 // A running battle with nothing in it; the random draws all give 0, for
 // which no random rule fires.
 class GameTick : public ::testing::Test {
  protected:
   void SetUp() override
   {
-    can_see_boxes = info_boxes_built();
-    can_see_units = armies_built();
     screen_state = SCREEN_BATTLE;
     game_paused = false;
     game_result = RESULT_RUNNING;
@@ -101,9 +84,6 @@ class GameTick : public ::testing::Test {
   {
     for (int i = 0; i < n; ++i) tick();
   }
-
-  bool can_see_boxes = false;
-  bool can_see_units = false;
 };
 
 TEST_F(GameTick, WithoutADrawnFrameNothingMoves)
@@ -364,19 +344,15 @@ TEST_F(GameTick, SurvivalLevelOverAWholeRun)
   EXPECT_EQ(opponent_gifts, expected);
   EXPECT_EQ(player_gifts, 1);
   EXPECT_EQ(clock_at_player_gift, 250);
-  if (can_see_units) {
-    ASSERT_EQ(player_army.units.size(), 1u);
-    EXPECT_EQ(player_army.units[0].type, UNIT_ARCHER);
-    EXPECT_EQ(game_stats.units_made, 1);
-  }
-  if (can_see_boxes) {
-    ASSERT_EQ(info_boxes.boxes.size(), 2u);
-    EXPECT_EQ(info_boxes.boxes[0].text,
-              "Král Ardemar ze sousedního království \n ti jako pomoc posílá 1 odíl \n lučišníků.");
-    EXPECT_EQ(info_boxes.boxes[1].text, "Král Ardemar ti posílá jako pomoc \n 3000 zlata.");
-    EXPECT_EQ(info_boxes.boxes[0].remaining_ms, 4000);
-    EXPECT_EQ(info_boxes.boxes[1].remaining_ms, 4000);
-  }
+  ASSERT_EQ(player_army.units.size(), 1u);
+  EXPECT_EQ(player_army.units[0].type, UNIT_ARCHER);
+  EXPECT_EQ(game_stats.units_made, 1);
+  ASSERT_EQ(info_boxes.boxes.size(), 2u);
+  EXPECT_EQ(info_boxes.boxes[0].text,
+            "Král Ardemar ze sousedního království \n ti jako pomoc posílá 1 odíl \n lučišníků.");
+  EXPECT_EQ(info_boxes.boxes[1].text, "Král Ardemar ti posílá jako pomoc \n 3000 zlata.");
+  EXPECT_EQ(info_boxes.boxes[0].remaining_ms, 4000);
+  EXPECT_EQ(info_boxes.boxes[1].remaining_ms, 4000);
 }
 
 TEST_F(GameTick, SurvivalClockRunsOnlyOnItsLevel)
@@ -388,7 +364,6 @@ TEST_F(GameTick, SurvivalClockRunsOnlyOnItsLevel)
 
 TEST_F(GameTick, HelpBoxesOfTheFirstLevels)
 {
-  if (!can_see_boxes) GTEST_SKIP() << "the info box queue is not built yet";
   struct Box {
     int level;
     int ticks_played;

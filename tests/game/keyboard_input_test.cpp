@@ -16,11 +16,13 @@
 #include "engine/gui/gui_control.h"
 #include "engine/platform/sound_library.h"
 #include "engine/platform/window_system.h"
+#include "game/army.h"
 #include "game/asset_loading.h"
 #include "game/battle_outcome.h"
 #include "game/frame.h"
 #include "game/game_globals.h"
 #include "game/game_stats.h"
+#include "game/missiles.h"
 #include "game/mission_setup.h"
 #include "game/research.h"
 #include "game/scene_ops.h"
@@ -238,16 +240,60 @@ TEST_F(SpellKeys, HeldFCastsTheSlowSpellOnConsecutiveFramesUntilTheManaRunsShort
   EXPECT_EQ(3, game_stats.spells_cast);
 }
 
-TEST_F(SpellKeys, EverySpellLetterCastsItsSpellInHudOrder)
+// Each letter pays its own spell's mana and casts that spell and no other.
+TEST_F(SpellKeys, EverySpellLetterCastsItsOwnSpell)
 {
-  for (const SpellInfo& spell : SPELL_TABLE) {
-    player_side.mana = spell.mana;
+  struct SpellKey {
+    char letter;
+    int mana;
+    const char* spell;
+    bool counted;
+  };
+  const SpellKey letters[] = {
+      {'A', 200, "resources", true}, {'S', 200, "fireball", true},      {'D', 400, "drain", true},
+      {'F', 300, "slow", true},      {'G', 300, "strength", true},      {'H', 300, "forgetfulness", true},
+      {'J', 400, "protection", true}, {'K', 500, "summon", false},
+  };
+  // What each spell leaves behind, from a battle with nothing running.
+  const struct {
+    const char* spell;
+    bool (*cast)();
+  } effects[] = {
+      {"resources", [] { return player_side.stone > 0; }},
+      {"fireball", [] { return !fireballs.fireballs.empty(); }},
+      {"drain", [] { return enemy_side.gold < 4000; }},
+      {"slow", [] { return slow_spell.active; }},
+      {"strength", [] { return strength_spell.active; }},
+      {"forgetfulness", [] { return forgetfulness_active != 0; }},
+      {"protection", [] { return protection_active != 0; }},
+      {"summon", [] { return player_army.units.size() == 1 && player_army.units[0].type == UNIT_TROLL; }},
+  };
+  for (const SpellKey& key : letters) {
+    SCOPED_TRACE(key.letter);
+    player_side = SideState{};
+    enemy_side = SideState{};
+    enemy_side.gold = 4000;
+    game_stats = GameStats{};
+    fireballs.clear();
+    slow_spell.active = false;
+    strength_spell.reset();
+    forgetfulness_active = 0;
+    protection_active = 0;
+    player_army.clear();
+    player_side.mana = key.mana + 7;
     std::memset(keys, 0, sizeof keys);
-    keys[static_cast<unsigned char>(spell.letter)] = 1;
+    keys[static_cast<unsigned char>(key.letter)] = 1;
     game_on_keys(keys);
-    EXPECT_EQ(0, player_side.mana) << spell.letter;
+    EXPECT_EQ(7, player_side.mana) << "its price paid once";
+    for (const auto& effect : effects) EXPECT_EQ(effect.spell == std::string(key.spell), effect.cast()) << effect.spell;
+    EXPECT_EQ(key.counted ? 1 : 0, game_stats.spells_cast);
   }
-  EXPECT_EQ(7, game_stats.spells_cast) << "every spell but the summon counts";
+  player_army.clear();
+  fireballs.clear();
+  slow_spell.active = false;
+  strength_spell.reset();
+  forgetfulness_active = 0;
+  protection_active = 0;
 }
 
 TEST_F(SpellKeys, APausedBattleTakesNoSpellKeyAndTheHudNoKeys)

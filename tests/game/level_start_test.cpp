@@ -97,6 +97,24 @@ void dirty_the_battle()
     side->monster_count = 6;
   }
   level_research_points = 64;
+  // The figures of the statistics screen and the castles' damage sampling.
+  game_stats.ticks_played = 3000;
+  game_stats.buildings_built = 10;
+  game_stats.units_made = 20;
+  game_stats.spells_cast = 5;
+  game_stats.units_killed = 30;
+  game_stats.luck = -2;
+  for (DamageGraph* graph : {&player_graph, &enemy_graph}) {
+    graph->samples = {100, 200};
+    graph->total = 300;
+  }
+  previous_player_castle_hp = 4000;
+  previous_enemy_castle_hp = 5000;
+  strength_spell.active = true;
+  strength_spell.elapsed_ms = 9000;
+  strength_active = 1;
+  bonus_crate.active = true;
+  bonus_crate.state = CRATE_FALLING;
   // What the last frames showed: fog, a storm's flash, see-through walls, a
   // crate's ring and the hovered light-unit button with its caption.
   fog_colour[0] = 0.5f;
@@ -137,6 +155,7 @@ void expect_battle_cleared()
   EXPECT_EQ(RESULT_RUNNING, game_result);
   EXPECT_TRUE(message_log.lines.empty());
   EXPECT_TRUE(player_army.units.empty());
+  EXPECT_TRUE(enemy_army.units.empty()) << "the opponent's units of the battle before";
   EXPECT_TRUE(spell_effects.emitters.empty());
   EXPECT_TRUE(game_paused) << "every battle starts paused";
   EXPECT_TRUE(briefing_visible) << "with the briefing shown";
@@ -146,8 +165,32 @@ void expect_battle_cleared()
   EXPECT_TRUE(arrows.arrows.empty());
   EXPECT_TRUE(fireballs.fireballs.empty());
   EXPECT_TRUE(fading_sprites.sprites.empty());
-  expect_no_unit_counted(player_side);
+  {
+    SCOPED_TRACE("the player's unit counters");
+    expect_no_unit_counted(player_side);
+  }
+  {
+    SCOPED_TRACE("the opponent's unit counters, and so its prices");
+    expect_no_unit_counted(enemy_side);
+  }
   EXPECT_EQ(0, level_research_points);
+  EXPECT_EQ(0, game_stats.ticks_played);
+  EXPECT_EQ(0, game_stats.buildings_built);
+  EXPECT_EQ(0, game_stats.units_made);
+  EXPECT_EQ(0, game_stats.spells_cast);
+  EXPECT_EQ(0, game_stats.units_killed);
+  EXPECT_EQ(0, game_stats.luck);
+  for (const DamageGraph* graph : {&player_graph, &enemy_graph}) {
+    EXPECT_TRUE(graph->samples.empty());
+    EXPECT_EQ(0, graph->total);
+  }
+  EXPECT_EQ(0, previous_player_castle_hp) << "the new castles' hit points are no damage";
+  EXPECT_EQ(0, previous_enemy_castle_hp);
+  EXPECT_FALSE(strength_spell.active);
+  EXPECT_EQ(0u, strength_spell.elapsed_ms);
+  EXPECT_EQ(0, strength_active);
+  EXPECT_FALSE(bonus_crate.active);
+  EXPECT_EQ(CRATE_NONE, bonus_crate.state);
   EXPECT_FALSE(glIsEnabled(GL_FOG));
   EXPECT_EQ(0, fog_enabled) << "the next fog is enabled again as it fades in";
   EXPECT_FLOAT_EQ(0.0f, fog_density);
@@ -169,7 +212,6 @@ TEST_F(LevelStartTest, ClearsTheBattleAndSetsUpBothSides)
   dirty_the_battle();
   start_level();
   expect_battle_cleared();
-  EXPECT_EQ(0, enemy_side.mage_count);
   // Level 2 of the normal table.
   EXPECT_EQ(12000, player_side.castle_hp);
   EXPECT_EQ(12000, player_side.castle_hp_max);
@@ -284,6 +326,7 @@ TEST_F(LevelStartTest, CarriesOverWhatLastsBeyondABattle)
   ASSERT_EQ(1u, info_boxes.boxes.size());
   EXPECT_EQ("still sliding", info_boxes.boxes[0].text);
   EXPECT_TRUE(event_banner.showing);
+  EXPECT_TRUE(event_banner.busy);
   EXPECT_EQ(1234, event_banner.remaining_ms);
   EXPECT_EQ("Mor", event_banner.title);
   EXPECT_EQ(EVENT_PLAGUE, current_event);

@@ -49,7 +49,7 @@ class MouseTest : public test_support::GlTest {
   void SetUp() override
   {
     GlTest::SetUp();
-    if (!ready()) GTEST_SKIP();
+    if (!ready()) return;
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     data = std::make_unique<test_support::GameDataDir>();
     screen_width = 1024;
@@ -57,7 +57,7 @@ class MouseTest : public test_support::GlTest {
     for (const Script& script : SCRIPTS) {
       script.screen->clear();
       script.screen->set_screen_size(1024.0f, 768.0f);
-      script.screen->load(std::string("Data/Menu/") + script.file, &texture_store, 0x1100);
+      ASSERT_TRUE(script.screen->load(std::string("Data/Menu/") + script.file, &texture_store, 0x1100)) << script.file;
     }
     ASSERT_TRUE(music_player.init());
     menu_music = music_player.load("Data/sound/zvuky/Dest01.wav");
@@ -191,7 +191,7 @@ class HudClicks : public MouseTest {
   void SetUp() override
   {
     MouseTest::SetUp();
-    if (IsSkipped()) return;
+    if (!ready()) return;
     screen_state = SCREEN_BATTLE;
     player_side = SideState{};
     player_side.gold = 10000;
@@ -224,7 +224,7 @@ TEST_F(HudClicks, BuildingsWallUnitsAndTradesAreBoughtByClicks)
   full_click(hud_screen, "ID_BUTA");
   EXPECT_EQ(1, player_side.smithy_level);
   full_click(hud_screen, "ID_BUT5");
-  EXPECT_GT(player_side.wall_height, 0.0f);
+  EXPECT_FLOAT_EQ(1.0f, player_side.wall_height) << "one step of the wall";
   full_click(hud_screen, "ID_JED3");
   ASSERT_EQ(1u, player_army.units.size());
   EXPECT_EQ(UNIT_ARCHER, player_army.units[0].type);

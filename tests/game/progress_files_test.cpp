@@ -160,7 +160,7 @@ TEST(LevelTextReader, AppendsAndStopsAfterTwelveTexts) {
 
 TEST(LevelTextReader, TheDeliveredBriefingsAreTwelveFinishedTexts) {
   const std::string data = DRAVIK_DATA_DIR;
-  if (data.empty() || !file_exists(data + "/text.txt")) GTEST_SKIP() << "no Data folder";
+  ASSERT_TRUE(file_exists(data + "/text.txt")) << "no mission texts in the generated Data folder \"" << data << "\"";
   std::string texts[LEVEL_COUNT];
   load_level_texts(data + "/text.txt", texts);
   for (int n = 0; n < LEVEL_COUNT; ++n) {

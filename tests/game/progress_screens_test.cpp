@@ -1,8 +1,9 @@
 // The statistics screen (victory and defeat) and the research screen drawn at
 // 1024 x 768 with the real assets, saved as PNG pictures (in the test's folder
 // and in /tmp/stats_png) for a look, and checked where a fault would show: the
-// two curves and the graph frame, the bonus line, the blinking prompt and the
-// research description.
+// background of each outcome, the two curves and the graph frame, the bonus
+// line, the blinking prompt, the outcome the frame hands over and the research
+// description.
 #include <FreeImage.h>
 #include <stdlib.h>
 
@@ -11,18 +12,22 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/gui/gui_control.h"
 #include "engine/platform/clock.h"
+#include "engine/render/quad_2d.h"
 #include "game/asset_loading.h"
 #include "game/battle_outcome.h"
+#include "game/frame.h"
 #include "game/game_globals.h"
 #include "game/game_stats.h"
 #include "game/hud.h"
 #include "game/level_start.h"
 #include "game/mission_setup.h"
 #include "game/research.h"
+#include "game/screen_state.h"
 #include "game/side_state.h"
 #include "tests/support/game_data.h"
 #include "tests/support/gl_test_context.h"
@@ -88,24 +93,32 @@ void save_png(const Pixels& p, const std::string& name) {
 
 // Every asset of the game, in a working folder of the suite's own: the Data
 // folder's contents linked, the progress files copied, so nothing is written
-// into the shared Data folder.
+// into the shared Data folder. Only a machine without a display skips; a Data
+// folder that is missing or a loading that stops short fails every case.
 class ProgressScreens : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
+    if (!display_available()) return;
     const std::string data = DRAVIK_DATA_DIR;
-    if (!display_available() || data.empty() || !fs::exists(data + "/Menu")) return;
+    if (data.empty() || !fs::exists(data + "/Menu")) {
+      failure = "no generated Data folder at \"" + data + "\"";
+      return;
+    }
     folder = new TempDir;
     link_data_folder();
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     gl = new GlTestContext(kWidth, kHeight);
-    if (!gl->ok()) return;
+    if (!gl->ok()) {
+      failure = "no GL context: " + gl->error();
+      return;
+    }
     screen_width = kWidth;
     screen_height = kHeight;
     game_on_init();
     game_on_init();
     game_on_resize(kWidth, kHeight);
     platform::set_test_millisecond_clock([] { return 5000u; });  // the prompt's timer stands still
-    loaded = load_phase == 3;
+    if (load_phase != 3) failure = "the loading stopped in phase " + std::to_string(load_phase);
   }
   static void TearDownTestSuite() {
     platform::set_test_millisecond_clock({});
@@ -113,7 +126,8 @@ class ProgressScreens : public ::testing::Test {
     delete folder;
   }
   void SetUp() override {
-    if (!loaded) GTEST_SKIP() << "no display or no Data folder";
+    if (!display_available()) GTEST_SKIP() << "no display";
+    ASSERT_TRUE(failure.empty()) << failure;
   }
 
   static Pixels draw(const std::function<void()>& screen) {
@@ -128,14 +142,23 @@ class ProgressScreens : public ::testing::Test {
     return draw([outcome] { render_statistics(outcome); });
   }
 
+  // The whole screen in one texture, drawn as the statistics draw their background.
+  static Pixels picture(int handle) {
+    return draw([handle] {
+      glColor3f(1.0f, 1.0f, 1.0f);
+      Quad2D quad(texture_store.gl_id(handle), 0.0f, 0.0f, static_cast<float>(kWidth), static_cast<float>(kHeight));
+      quad.draw();
+    });
+  }
+
   static TempDir* folder;
   static GlTestContext* gl;
-  static bool loaded;
+  static std::string failure;  // why the suite's set-up failed
 };
 
 TempDir* ProgressScreens::folder = nullptr;
 GlTestContext* ProgressScreens::gl = nullptr;
-bool ProgressScreens::loaded = false;
+std::string ProgressScreens::failure;
 
 // A battle of some minutes: the player's curve stays low, the opponent's
 // climbs far above the graph and is squeezed.
@@ -179,7 +202,19 @@ TEST_F(ProgressScreens, StatisticsOfAVictoryAndADefeat) {
   EXPECT_TRUE(near(victory, left + static_cast<int>(step * 3.5f), bottom - 354, red)) << "its top reaches the frame";
   EXPECT_TRUE(near(victory, left - 7, 500, white)) << "the frame 7 pixels outside the inner rectangle";
   EXPECT_TRUE(near(victory, left + 449, bottom + 7, white));
-  EXPECT_NE(pixel(victory, 900, 120), pixel(defeat, 900, 120)) << "two pictures";
+
+  // Right of the figures and above the graph only the background shows: each
+  // outcome its own picture.
+  const Pixels victory_picture = picture(tex_stats_victory);
+  const Pixels defeat_picture = picture(tex_stats_defeat);
+  int told_apart = 0;
+  for (const auto& [x, y] : {std::pair<int, int>{900, 120}, {700, 60}, {1000, 250}, {800, 300}}) {
+    SCOPED_TRACE(testing::Message() << "at " << x << ", " << y);
+    EXPECT_EQ(pixel(victory_picture, x, y), pixel(victory, x, y));
+    EXPECT_EQ(pixel(defeat_picture, x, y), pixel(defeat, x, y));
+    told_apart += pixel(victory_picture, x, y) != pixel(defeat_picture, x, y) ? 1 : 0;
+  }
+  EXPECT_GT(told_apart, 0) << "the two pictures differ where they are compared";
 }
 
 TEST_F(ProgressScreens, TheBonusLineShowsOnVictoriesOnly) {
@@ -224,6 +259,35 @@ TEST_F(ProgressScreens, TheBonusLineKeepsThePlayedLevelWhileEnterFadesOut) {
   }
 }
 
+// The frame of the statistics screen shows the decided battle's outcome: a
+// victory with its picture and bonus line, a defeat without.
+TEST_F(ProgressScreens, TheFrameShowsTheOutcomeOfTheDecidedBattle) {
+  set_battle_figures();
+  battle_level = 2;
+  screen_state = SCREEN_STATISTICS;
+  fade_mode = 0;
+  const float cursor_width = cursor.width;
+  cursor.width = 0.0f;  // the cursor would stand wherever the display's pointer is
+  const struct {
+    GameResult result;
+    int outcome;
+  } cases[] = {{RESULT_WON, 0}, {RESULT_LOST, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.outcome == 0 ? "victory" : "defeat");
+    const Pixels expected = statistics(c.outcome, 600);
+    const Pixels other = statistics(1 - c.outcome, 600);
+    game_result = c.result;
+    enter_blink_ms = 600;
+    render_frame();
+    glFinish();
+    const Pixels frame = gl->read_rgb();
+    EXPECT_EQ(0, difference(expected, frame, 0, kHeight).inside) << "pixels unlike the screen of the outcome";
+    EXPECT_GT(difference(other, frame, 0, kHeight).inside, 1000) << "the other outcome's screen differs";
+  }
+  cursor.width = cursor_width;
+  game_result = RESULT_RUNNING;
+}
+
 TEST_F(ProgressScreens, ThePromptShowsInTheSecondHalfOfEachSecond) {
   set_battle_figures();
   const Pixels hidden = statistics(0, 0);
@@ -244,7 +308,7 @@ TEST_F(ProgressScreens, ResearchScreenWithPointsDescriptionAndABoughtItem) {
   temple->set_enabled(false);
   research_tooltip.clear();
   const Pixels bare = draw(render_research_screen);
-  research_tooltip = RESEARCH_DESCRIPTIONS[0] ? RESEARCH_DESCRIPTIONS[0] : "Popis prvku \n na dvou radcich";
+  research_tooltip = "Cena : 300 vyzkumnych bodu \n Vyzkum : Z hradu se bude na neřátelské jednotky \n vypouštět žiravina..";
   const Pixels described = draw(render_research_screen);
   save_png(described, "research.png");
   // The description starts at (177, 311) of the virtual screen: (283, 497) here.

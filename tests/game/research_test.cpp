@@ -172,12 +172,14 @@ TEST_F(ResearchTest, LoadedStateAppliesEveryBoughtItemInOrderThenLogsTheMarketFl
 
 TEST_F(ResearchTest, NumberedButtonsFollowTheFlagsAndMissingNumbersAreSkipped) {
   GuiScreen& screen = level_select_screen;
+  const std::string digits = "110011001100";
+  // Each button stands the other way round before, so both directions show.
   for (int n = 1; n <= LEVEL_COUNT; ++n)
-    if (n != 7) add_button(screen, button_id(n));
+    if (n != 7) add_button(screen, button_id(n))->enabled = digits[n - 1] != '1';
   GuiControl* thirteenth = add_button(screen, button_id(13));
   GuiControl* other = add_button(screen, "ID_BUTTON01");
   bool flags[LEVEL_COUNT];
-  flag_digits::set(flags, "110011001100");
+  flag_digits::set(flags, digits);
   enable_numbered_buttons(screen, flags);
   std::string enabled;
   for (int n = 1; n <= LEVEL_COUNT; ++n) {
@@ -265,8 +267,13 @@ TEST_F(BookingTest, EnterBooksAVictoryOnceAndALossNotAtAll) {
     SCOPED_TRACE(c.name);
     reset();
     prepare(c.result, c.level, c.unlocks, c.points, c.earned);
+    // The level select's buttons stand the other way round before the booking.
+    for (int n = 1; n <= LEVEL_COUNT; ++n) add_button(level_select_screen, button_id(n))->enabled = c.unlocks_after[n - 1] != '1';
     book_level_result();
     EXPECT_EQ(c.unlocks_after, flag_digits::of(level_unlocked));
+    std::string buttons;
+    for (int n = 1; n <= LEVEL_COUNT; ++n) buttons += level_select_screen.get_control(button_id(n))->enabled ? '1' : '0';
+    EXPECT_EQ(c.unlocks_after, buttons) << "the level select's buttons follow the unlocks";
     EXPECT_EQ(c.points_after, player_side.research_points);
     EXPECT_EQ(c.level_after, current_level);
     EXPECT_EQ(c.screen_after, screen_state);

@@ -21,6 +21,14 @@ void link_data_folder(const std::string& folder)
   }
 }
 
+void install_shipped_progress(const std::string& folder)
+{
+  const fs::path data = fs::path(folder) / "Data";
+  fs::create_directories(data);
+  for (const char* name : {"data1.txt", "data2.txt"})
+    fs::copy_file(fs::path(DRAVIK_SOURCE_DIR) / "data" / name, data / name, fs::copy_options::overwrite_existing);
+}
+
 std::string install_game_program(const std::string& folder)
 {
   return install_game_program(folder, std::string(DRAVIK_DIST_DIR) + "/Dravik1");

@@ -13,6 +13,12 @@ namespace test_support {
 // copied; Data/Log stays the folder's own.
 void link_data_folder(const std::string& folder = ".");
 
+// Puts the campaign progress files that the game ships ("Data/data1.txt" and
+// "Data/data2.txt" of the sources) into the folder's Data, over the copies that
+// link_data_folder took from the generated folder, where earlier runs of the
+// game may have changed them.
+void install_shipped_progress(const std::string& folder = ".");
+
 // Copies a game program (the built Dravik1 by default) into a folder as
 // Dravik1 and fills its Data there (the program changes into its own folder
 // at start, so it must not be a link); answers the copy's path. The settings

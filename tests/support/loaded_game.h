@@ -66,7 +66,11 @@ class LoadedGame : public GameWindow {
 
   bool ok() const { return gl->ok() && loaded; }
   // Why the game could not be loaded (empty when ok()).
-  std::string error() const { return !gl->ok() ? gl->error() : loaded ? "" : "the assets did not load"; }
+  std::string error() const
+  {
+    if (!gl->ok()) return gl->error();
+    return loaded ? "" : "the assets did not load: the loading stopped in phase " + std::to_string(load_phase);
+  }
 
   bool loaded = false;
 };
