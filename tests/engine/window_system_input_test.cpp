@@ -42,7 +42,8 @@ using Clock = std::chrono::steady_clock;
 class XInputTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!test_support::display_available() || !init_video()) GTEST_SKIP() << "no display";
+    if (!test_support::display_available()) GTEST_SKIP() << "no display";
+    ASSERT_TRUE(init_video()) << "a display is there, but no video";
     if (!has_tool("xdotool") || !has_tool("setxkbmap")) GTEST_SKIP() << "no xdotool or setxkbmap";
     mouse_codes.clear();
     key_downs.clear();
