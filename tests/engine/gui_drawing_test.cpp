@@ -311,6 +311,10 @@ TEST_F(GuiGl, TooltipPrintsOnceWithTheProgramsFont) {
   clear();
   screen.draw_tooltip();
   EXPECT_FALSE(any_white(30, 20, 70, 45));
+
+  screen.on_mouse_move(300, 300);  // the cursor has left the button
+  screen.draw();
+  EXPECT_FALSE(tooltip_visible) << "a button that is not hovered publishes no hint";
 }
 
 TEST_F(GuiGl, ScreenDrawsInOrderUnlitWithTheFocusMarked) {
