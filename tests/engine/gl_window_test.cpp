@@ -415,6 +415,24 @@ TEST_F(GlWindowTest, RefusedFullscreenModeAsksAndRunsWindowedOrGivesUp) {
   setenv("DRAVIK_MESSAGE_BOX", "ok", 1);
 }
 
+// The test display's own mode: taken without asking, the window at the
+// origin with the mode's size.
+TEST_F(GlWindowTest, AFullscreenModeTheDisplayHasIsTakenAtTheOrigin) {
+  GlWindow* window = make_window("[GL_APP]\nrectL=30\nrectT=40\nrectR=1280\nrectB=1024\nfullscreen=1\n");
+  const int boxes = message_box_count();
+  ASSERT_TRUE(window->create());
+  EXPECT_EQ(boxes, message_box_count()) << last_message_box().text;
+  ASSERT_NE(nullptr, window->get_hwnd());
+  EXPECT_EQ(0, window->get_x());
+  EXPECT_EQ(0, window->get_y());
+  EXPECT_EQ(1280, window->get_width());
+  EXPECT_EQ(1024, window->get_height());
+  Rect rect;
+  ASSERT_TRUE(get_client_rect(window->get_hwnd(), &rect));
+  EXPECT_EQ(1280, rect.right);
+  EXPECT_EQ(1024, rect.bottom);
+}
+
 TEST_F(GlWindowTest, ScreenSaverCommandsAreSwallowed) {
   GlWindow* window = created_window();
   const Hwnd h = window->get_hwnd();
