@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "tests/support/audio_fixture.h"
 #include "tests/support/test_support.h"
@@ -46,6 +48,16 @@ std::string short_module() {
   mod[second_row + 2] = '\x0D';              // effect D00: break to the next pattern, of which there is none
   mod[second_row + 3] = '\0';
   return mod;
+}
+
+// The time, in seconds from the device's start, at which the output first
+// reaches a magnitude; -1 when it never does. The device runs from the
+// library's start, so a sound starts in its output only after the loads.
+double onset(const test_support::DiskAudioOutput& output, int magnitude) {
+  for (std::size_t i = 0; i < output.samples.size(); ++i)
+    if (std::abs(static_cast<int>(output.samples[i])) >= magnitude)
+      return static_cast<double>(i / output.channels) / output.rate;
+  return -1.0;
 }
 
 // The largest magnitude of the 16-bit samples the disk driver wrote.
@@ -306,7 +318,7 @@ TEST_F(SoundManagerTest, PlaySoundsOnceAndPlayLoopedGoesOn) {
     }
     EXPECT_EQ(playing, c.looped);
     const test_support::DiskAudioOutput output = test_support::read_disk_audio(dir.file("out.raw"));
-    EXPECT_GT(output.peak(0, 0.1), 2000) << "it starts at once";
+    EXPECT_GE(onset(output, 2000), 0.0) << "never heard";
     if (c.looped)
       EXPECT_GT(output.tail_peak(0.2), 2000);
     else
@@ -318,6 +330,8 @@ TEST_F(SoundManagerTest, PlaySoundsOnceAndPlayLoopedGoesOn) {
 // silent while paused, gone when stopped.
 TEST_F(SoundManagerTest, ModulesPlayAtTheVolumePauseAndStop) {
   const std::string path = fixture("square.mod", test_support::square_wave_module(100));
+  using Clock = std::chrono::steady_clock;
+  std::vector<double> at;  // seconds after the play: half volume, pause, resume, stop
   bool playing_after_play = false, playing_after_stop = true;
   {
     SoundManager manager;
@@ -327,27 +341,37 @@ TEST_F(SoundManagerTest, ModulesPlayAtTheVolumePauseAndStop) {
     ASSERT_FALSE(manager.get_entries()[0].module.is_null());
     manager.set_volume(255);
     manager.play(id);
+    const Clock::time_point played = Clock::now();
+    const auto mark = [&] { at.push_back(std::chrono::duration<double>(Clock::now() - played).count()); };
     playing_after_play = sound::song_is_playing(manager.get_entries()[0].module);
     wait_ms(400);
     manager.set_volume(128);
+    mark();
     wait_ms(400);
     manager.pause_all(true);
+    mark();
     wait_ms(400);
     manager.pause_all(false);
+    mark();
     wait_ms(400);
     manager.stop(id);
+    mark();
     playing_after_stop = sound::song_is_playing(manager.get_entries()[0].module);
     wait_ms(300);
   }
   EXPECT_TRUE(playing_after_play);
   EXPECT_FALSE(playing_after_stop);
+  // The output's clock from the play on, which the device reached after the load.
   const test_support::DiskAudioOutput output = test_support::read_disk_audio(dir.file("out.raw"));
-  const int full = output.peak(0.1, 0.35);
+  const double played = onset(output, 1000);
+  ASSERT_GE(played, 0.0) << "never heard";
+  const auto between = [&](double from, double to) { return output.peak(played + from + 0.1, played + to - 0.05); };
+  const int full = between(0, at[0]);
   ASSERT_GT(full, 2000);
-  EXPECT_NEAR(output.peak(0.5, 0.75), full / 2, full / 10) << "at half the volume";
-  EXPECT_EQ(output.peak(0.9, 1.15), 0) << "paused";
-  EXPECT_NEAR(output.peak(1.3, 1.55), full / 2, full / 10) << "resumed";
-  EXPECT_EQ(output.tail_peak(0.2), 0) << "stopped";
+  EXPECT_NEAR(between(at[0], at[1]), full / 2, full / 10) << "at half the volume";
+  EXPECT_EQ(between(at[1], at[2]), 0) << "paused";
+  EXPECT_NEAR(between(at[2], at[3]), full / 2, full / 10) << "resumed";
+  EXPECT_EQ(output.peak(played + at[3] + 0.1, output.seconds()), 0) << "stopped";
 }
 
 // What the player hears: a played WAV (sample or stream) at its volume, and
