@@ -194,7 +194,9 @@ TEST(TextureStoreHandles, RequestsSameNameCaseAndEmpty) {
   TempDir dir;
   TextureStore store;
   EXPECT_EQ(0, store.add_texture("Data/Gfx/a.bmp", 0x1100, false));
-  store.key_r = 255;
+  store.key_r = 10;  // a key of four different values, none of them a default
+  store.key_g = 20;
+  store.key_b = 30;
   store.key_tolerance = 9;
   EXPECT_EQ(1, store.add_texture("Data/Gfx/b.bmp", 0x11, true));
   EXPECT_EQ(0, store.add_texture("Data/Gfx/a.bmp", 0x11, false)) << "same name, same handle";
@@ -204,11 +206,14 @@ TEST(TextureStoreHandles, RequestsSameNameCaseAndEmpty) {
   EXPECT_EQ(3, store.get_next_handle());
   const TextureEntry& first = store.get_entries()[0];
   EXPECT_EQ(0x1100, first.filter) << "the earlier request keeps its filter";
-  EXPECT_EQ(0, first.key_r);
+  EXPECT_EQ((std::vector<int>{0, 255, 0, 0}),
+            (std::vector<int>{first.key_r, first.key_g, first.key_b, first.key_tolerance}))
+      << "and its key, the default green";
   const TextureEntry& second = store.get_entries()[1];
-  EXPECT_EQ(255, second.key_r);
-  EXPECT_EQ(255, second.key_g);
-  EXPECT_EQ(9, second.key_tolerance);
+  EXPECT_EQ(0x11, second.filter);
+  EXPECT_EQ("Data/Gfx/b.bmp", second.file_name);
+  EXPECT_EQ((std::vector<int>{10, 20, 30, 9}),
+            (std::vector<int>{second.key_r, second.key_g, second.key_b, second.key_tolerance}));
   EXPECT_TRUE(second.used);
   EXPECT_FALSE(second.loaded);
   for (int handle : {-1, 3, 100}) EXPECT_EQ(0u, store.gl_id(handle)) << handle;
