@@ -108,6 +108,8 @@ TEST_F(EffectsGl, ParticleQuadPlaceSizeAndTextureOrientation) {
   EXPECT_TRUE(near(pixel(90, 60), {255, 255, 255})) << show(pixel(90, 60));   // bottom right
   EXPECT_TRUE(near(pixel(70, 40), {255, 0, 0})) << show(pixel(70, 40));       // top left
   EXPECT_TRUE(near(pixel(90, 40), {0, 0, 255})) << show(pixel(90, 40));       // top right
+  EXPECT_TRUE(near(pixel(70, 23), {255, 0, 0})) << show(pixel(70, 23));       // its height, 50 pixels
+  EXPECT_TRUE(near(pixel(97, 23), {0, 0, 255})) << show(pixel(97, 23));       // its width, 40 pixels
   for (const auto& outside : {std::make_pair(56, 50), std::make_pair(104, 50),
                               std::make_pair(80, 16), std::make_pair(80, 74)})
     EXPECT_TRUE(near(pixel(outside.first, outside.second), {0, 0, 0}))
