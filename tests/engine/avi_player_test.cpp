@@ -27,14 +27,18 @@ struct Rgb {
   int r, g, b;
 };
 
-// Solid frames in these colours, except frame 2: red on top, blue below.
+// Solid frames in these colours, except frame 2: red on top, blue below, and
+// frame 5: cyan on the left, orange on the right.
 const Rgb FRAME_COLOURS[] = {{200, 30, 30},  {30, 200, 30}, {255, 0, 0},   {30, 30, 200},
                              {220, 220, 40}, {40, 220, 220}, {220, 40, 220}, {128, 128, 128},
                              {250, 250, 250}, {10, 10, 10},  {90, 160, 30},  {160, 30, 90}};
 constexpr Rgb SPLIT_BOTTOM = {0, 0, 255};
+constexpr Rgb SPLIT_RIGHT = {250, 120, 0};
 
-Rgb expected_colour(int frame, bool top_half) {
-  return frame == 2 && !top_half ? SPLIT_BOTTOM : FRAME_COLOURS[frame];
+Rgb expected_colour(int frame, bool top_half, bool left_half = true) {
+  if (frame == 2 && !top_half) return SPLIT_BOTTOM;
+  if (frame == 5 && !left_half) return SPLIT_RIGHT;
+  return FRAME_COLOURS[frame];
 }
 
 // Writes `frames` raw frames and encodes them at `rate` frames per second.
@@ -43,7 +47,7 @@ bool make_video(const std::string& path, int frames, int rate, const std::vector
   for (int f = 0; f < frames; ++f)
     for (int y = 0; y < FRAME; ++y)
       for (int x = 0; x < FRAME; ++x) {
-        const Rgb c = expected_colour(f, y < FRAME / 2);
+        const Rgb c = expected_colour(f, y < FRAME / 2, x < FRAME / 2);
         raw.push_back(static_cast<char>(c.r));
         raw.push_back(static_cast<char>(c.g));
         raw.push_back(static_cast<char>(c.b));
@@ -130,8 +134,8 @@ TEST_F(AviDecoding, DecoderGivesAnyFrameBottomRowFirst) {
     std::vector<std::uint8_t> pixels(stride * FRAME);
     for (int frame : {2, 0, 7, 3, 11, 5, 6, 2}) {
       ASSERT_TRUE(decoder.decode_frame(frame, FRAME, FRAME, pixels.data(), stride)) << frame;
-      EXPECT_TRUE(near(pixel_at(pixels, stride, 1, 1), expected_colour(frame, false), c.tolerance)) << frame;
-      EXPECT_TRUE(near(pixel_at(pixels, stride, 14, FRAME - 2), expected_colour(frame, true), c.tolerance))
+      EXPECT_TRUE(near(pixel_at(pixels, stride, 1, 1), expected_colour(frame, false, true), c.tolerance)) << frame;
+      EXPECT_TRUE(near(pixel_at(pixels, stride, 14, FRAME - 2), expected_colour(frame, true, false), c.tolerance))
           << frame;
     }
     EXPECT_FALSE(decoder.decode_frame(12, FRAME, FRAME, pixels.data(), stride));
@@ -172,7 +176,7 @@ class AviPlayback : public AviDecoding {
     if (IsSkipped()) return;
     if (!test_support::display_available()) GTEST_SKIP() << "no display";
     gl = std::make_unique<test_support::GlTestContext>(32, 32);
-    if (!gl->ok()) GTEST_SKIP() << "no GL context";
+    ASSERT_TRUE(gl->ok()) << gl->error();
     setenv("DRAVIK_MESSAGE_BOX", "ok", 1);
     AviPlayer::reset_shared_clock();
     fake_now = 5000;
@@ -212,6 +216,73 @@ TEST_F(AviPlayback, OpenMeasuresAndLogs) {
             "Height :  16\n"
             "Num frames :  4\n"
             "end.\n");
+}
+
+// Filter 0 is nearest and 1 linear, both ways; any other value leaves the
+// texture's own defaults.
+TEST_F(AviPlayback, TheFilterArgumentSetsBothFilters) {
+  ASSERT_TRUE(make_video("v.avi", 4, 25, RAW_BGR));
+  const struct {
+    int filter;
+    GLint mag, min;
+  } cases[] = {{0, GL_NEAREST, GL_NEAREST}, {1, GL_LINEAR, GL_LINEAR}, {2, GL_LINEAR, GL_NEAREST_MIPMAP_LINEAR}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.filter);
+    AviPlayer player;
+    ASSERT_TRUE(player.open("v.avi", 16, 16, c.filter));
+    GLint mag = 0, min = 0;
+    glBindTexture(GL_TEXTURE_2D, player.texture);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &mag);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &min);
+    EXPECT_EQ(mag, c.mag);
+    EXPECT_EQ(min, c.min);
+  }
+}
+
+namespace {
+
+// The player's quad at z -20 fills the whole window.
+void look_at_the_video_quad() {
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glOrtho(-11, 11, -8.3, 8.3, 1, 100);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+}
+
+Rgb screen_pixel(const test_support::GlTestContext& gl, int x, int y) {
+  const test_support::Rgb c = gl.read_pixel(x, y);
+  return {c.r, c.g, c.b};
+}
+
+}  // namespace
+
+// As the game plays its videos: the frame is scaled to a texture of another
+// size, and the quad shows it upright and unmirrored.
+TEST_F(AviPlayback, TheQuadShowsTheFrameScaledUprightAndUnmirrored) {
+  ASSERT_TRUE(make_video("v.avi", 12, 25, RAW_BGR));
+  AviPlayer player;
+  ASSERT_TRUE(player.open("v.avi", 64, 32, 0));
+  glViewport(0, 0, 32, 32);
+  look_at_the_video_quad();
+  glColor3f(1, 1, 1);
+  player.draw();
+  const struct {
+    int step_ms;
+    int frame;
+  } steps[] = {{80, 2}, {120, 5}};
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.frame);
+    fake_now += s.step_ms;
+    player.advance();
+    ASSERT_EQ(player.current_frame, s.frame);
+    glClear(GL_COLOR_BUFFER_BIT);
+    player.draw();
+    EXPECT_TRUE(near(screen_pixel(*gl, 4, 4), expected_colour(s.frame, true, true), 8)) << "top left";
+    EXPECT_TRUE(near(screen_pixel(*gl, 27, 4), expected_colour(s.frame, true, false), 8)) << "top right";
+    EXPECT_TRUE(near(screen_pixel(*gl, 4, 27), expected_colour(s.frame, false, true), 8)) << "bottom left";
+    EXPECT_TRUE(near(screen_pixel(*gl, 27, 27), expected_colour(s.frame, false, false), 8)) << "bottom right";
+  }
 }
 
 TEST_F(AviPlayback, FirstDrawUploadsNothingThenFramesArriveInBgrBottomRowFirst) {
@@ -280,6 +351,8 @@ TEST_F(AviPlayback, MissingFileShowsTheBoxAndDrawsNothing) {
   EXPECT_EQ(player.texture, 0u);
 
   glDisable(GL_TEXTURE_2D);
+  glViewport(0, 0, 32, 32);
+  look_at_the_video_quad();
   glClearColor(0.2f, 0.4f, 0.6f, 1);
   glClear(GL_COLOR_BUFFER_BIT);
   glColor3f(1, 1, 1);
@@ -289,6 +362,7 @@ TEST_F(AviPlayback, MissingFileShowsTheBoxAndDrawsNothing) {
   EXPECT_EQ(player.current_frame, 0);
   EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
   EXPECT_FALSE(player.end_reached());
+  EXPECT_TRUE(near(screen_pixel(*gl, 16, 16), Rgb{51, 102, 153}, 1)) << "no quad where the video would be";
 }
 
 namespace {

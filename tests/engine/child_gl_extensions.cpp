@@ -2,6 +2,7 @@
 // OpenGL window, and prints what it found for the test to compare with
 // "ExtLog.txt". Argument "nocontext" calls init_glew with no current context.
 #include <GL/glew.h>
+#include <SDL.h>
 
 #include <cstdio>
 #include <cstring>
@@ -44,6 +45,8 @@ int main(int argc, char** argv) {
     std::printf("anisotropy absent\n");
   }
   std::printf("swap control %d\n", is_extension_supported("WGL_EXT_swap_control") ? 1 : 0);
+  // What the display says on its own: SDL sets a swap interval only through a swap-control extension.
+  std::printf("display swap interval %d\n", SDL_GL_SetSwapInterval(1) == 0 ? 1 : 0);
   std::printf("gl error %d\n", static_cast<int>(glGetError()));
   return 0;  // the GL driver stays loaded, so the leak checker can name its allocations
 }

@@ -12,11 +12,11 @@ namespace {
 
 TEST(Vector3Test, OperatorsWorkComponentWiseAndLeaveOperandsAlone) {
   const Vector3 a(1.0f, -2.0f, 3.5f);
-  const Vector3 b(0.5f, 4.0f, -1.5f);
+  const Vector3 b(0.5f, 4.0f, -1.0f);  // every component of the sum differs from the others
   const Vector3 sum = a + b;
   EXPECT_FLOAT_EQ(sum.x, 1.5f);
   EXPECT_FLOAT_EQ(sum.y, 2.0f);
-  EXPECT_FLOAT_EQ(sum.z, 2.0f);
+  EXPECT_FLOAT_EQ(sum.z, 2.5f);
   const float factor = -2.0f;
   const Vector3 scaled = a * factor;
   EXPECT_FLOAT_EQ(scaled.x, -2.0f);

@@ -101,20 +101,25 @@ TEST(EngineStatics, ComeBeforeTheProgramsOwnAndGoAfterThem) {
 
 // Without the test answer the box really shows and the program waits for OK.
 TEST(ErrorLog, TheBoxIsShownAndWaitsForTheUser) {
-  if (!test_support::display_available() || std::system("command -v xdotool > /dev/null") != 0)
-    GTEST_SKIP() << "no display or xdotool";
+  if (!test_support::display_available() || std::system("command -v xdotool > /dev/null && command -v xwininfo > /dev/null") != 0)
+    GTEST_SKIP() << "no display, xdotool or xwininfo";
   TempDir dir;
-  std::thread answer([] {
+  std::string answered;
+  std::thread answer([&answered] {
     // Press Enter on the box once it is on the screen: on this private X
-    // server the box is the only window (the toolkit names it in a way
-    // xdotool's name search does not see).
-    std::system("for i in $(seq 1 150); do id=$(xdotool search --classname '' 2>/dev/null | tail -1); "
-                "if [ -n \"$id\" ]; then xdotool windowfocus $id key Return 2>/dev/null; sleep 0.2; "
-                "xwininfo -id $id > /dev/null 2>&1 || break; else sleep 0.2; fi; done");
+    // server the box is the only window besides the root, which the search
+    // finds too (the toolkit names the box in a way xdotool's name search
+    // does not see). Says "box" when it found one.
+    answered = test_support::command_output(
+        "root=$(printf '%d' $(xwininfo -root | awk '/Window id:/ {print $4}')); "
+        "for i in $(seq 1 150); do id=$(xdotool search --classname '' 2>/dev/null | grep -vx \"$root\" | tail -1); "
+        "if [ -n \"$id\" ]; then echo box; xdotool windowfocus $id key Return 2>/dev/null; sleep 0.2; "
+        "xwininfo -id $id > /dev/null 2>&1 || break; else sleep 0.2; fi; done");
   });
   const auto result = run_child(child_program("child_error_report"), {"fatal_box"}, dir.path(),
                                 {{"DRAVIK_MESSAGE_BOX", ""}}, 30);
   answer.join();
+  EXPECT_NE(std::string::npos, answered.find("box")) << "no box came up to be answered";
   EXPECT_EQ(1, result.exit_status) << result.output;
   const auto lines = test_support::read_lines(dir.file("cerr.txt"));
   ASSERT_EQ(5u, lines.size());

@@ -191,6 +191,35 @@ TEST_F(TextureFontGl, GlyphTexturesArePowersOfTwoAroundTheBitmap) {
   font.release();
 }
 
+// The quad shows just the glyph's bitmap out of its larger texture: the ink
+// of a printed letter is as wide and as tall as FreeType's bitmap of it, and
+// starts at the letter's left bearing.
+TEST_F(TextureFontGl, EachLetterIsDrawnAtTheSizeOfItsBitmap) {
+  TextureFont font;
+  font.load(kFontFile, 40u);
+  FT_Library library;
+  ASSERT_EQ(0, FT_Init_FreeType(&library));
+  FT_Face face;
+  ASSERT_EQ(0, FT_New_Face(library, kFontFile, 0, &face));
+  FT_Set_Char_Size(face, 40 * 64, 40 * 64, 92, 92);
+  for (const char* letter : {"W", "H", "M"}) {
+    SCOPED_TRACE(letter);
+    ASSERT_EQ(0, FT_Load_Char(face, static_cast<unsigned char>(letter[0]), FT_LOAD_RENDER));
+    const int width = static_cast<int>(face->glyph->bitmap.width);
+    const int rows = static_cast<int>(face->glyph->bitmap.rows);
+    clear();
+    font.print(40, 40, "%s", letter);
+    const Ink ink = ink_in(screen());
+    ASSERT_TRUE(ink.any());
+    EXPECT_NEAR(width, ink.right - ink.left + 1, 2);
+    EXPECT_NEAR(rows, ink.bottom - ink.top + 1, 2);
+    EXPECT_NEAR(40 + face->glyph->bitmap_left, ink.left, 1) << "the bitmap stands at its left bearing";
+  }
+  FT_Done_Face(face);
+  FT_Done_FreeType(library);
+  font.release();
+}
+
 TEST_F(TextureFontGl, FontThatTookTheGlyphsPrintsTheSameAfterTheOtherIsGone) {
   TextureFont* original = new TextureFont;
   original->load(kFontFile, 20u);

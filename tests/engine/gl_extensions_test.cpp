@@ -50,9 +50,10 @@ TEST_F(GlExtensionsTest, WithoutAnisotropyTheLogSaysFalseAndNothingIsSet) {
   EXPECT_EQ(lines[1].rfind("Glew version : ", 0), 0u);
   EXPECT_GT(lines[1].size(), std::string("Glew version : ").size()) << "the version text follows";
   EXPECT_EQ(lines[2], "GL_EXT_texture_filter_anisotropic supported ..... FALSE");
-  EXPECT_TRUE(lines[3] == "WGL_EXT_swap_control supported ..... TRUE" ||
-              lines[3] == "WGL_EXT_swap_control supported ..... FALSE")
-      << "the log keeps the asked name: " << lines[3];
+  // The Windows name is answered by the display's own swap control, and the log keeps the asked name.
+  const bool swap_control = contains(result.output, "display swap interval 1");
+  EXPECT_EQ(lines[3], std::string("WGL_EXT_swap_control supported ..... ") + (swap_control ? "TRUE" : "FALSE"));
+  EXPECT_TRUE(contains(result.output, std::string("swap control ") + (swap_control ? "1" : "0"))) << result.output;
   EXPECT_TRUE(contains(result.output, "anisotropy absent")) << result.output;
   EXPECT_FALSE(contains(result.output, "applied")) << result.output;
   EXPECT_EQ(lines.back(), "end.");

@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <cstdlib>
 #include <map>
@@ -32,6 +33,9 @@ int draw_calls = 0;
 int key_calls = 0;
 std::uint32_t fake_now = 100000;
 
+// The engine log was opened in the folder the program started in.
+const std::string start_folder = std::filesystem::current_path().string();
+
 bool recording_init() {
   calls.push_back(std::string("init current=") + (SDL_GL_GetCurrentContext() ? "yes" : "no"));
   fake_now += 250;
@@ -55,7 +59,8 @@ GlWindow* keep(GlWindow* window) {
 class GlWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!test_support::display_available() || !init_video()) GTEST_SKIP() << "no display";
+    if (!test_support::display_available()) GTEST_SKIP() << "no display";
+    ASSERT_TRUE(init_video()) << "a display is there, but no video";
     calls.clear();
     mouse_codes.clear();
     timer_calls = draw_calls = key_calls = 0;
@@ -120,10 +125,9 @@ TEST_F(GlWindowTest, CreationRunsInitWithTheContextCurrentThenResizeAndLogsBoth)
   window->on_idle();
   EXPECT_EQ(nullptr, SDL_GL_GetCurrentContext());
 
-  engine_log.write_line("-");
-  const std::string log = read_file("Data/Log/EngineLog.log");
-  // The engine log was opened in the test's starting folder, not the temp one.
-  (void)log;
+  // The class line, then the time the init callback took on the test's clock.
+  const std::string log = read_file(start_folder + "/Data/Log/EngineLog.log");
+  EXPECT_NE(std::string::npos, log.find("\nCreate GL okno ....OK\nOnInit time loding : 0.250000s\n")) << log;
 }
 
 TEST_F(GlWindowTest, SettingsAndDefaults) {
@@ -320,20 +324,68 @@ TEST_F(GlWindowTest, EscapeWithTheDefaultCallbacksClosesTheWindow) {
   window->on_idle();  // later frames find the window gone
 }
 
-TEST_F(GlWindowTest, DefaultResizeWithHeightZeroKeepsAFiniteProjection) {
+// Mode 1 (the default): a 45 degree perspective from 0.1 to 300 and a fresh
+// modelview; mode 0: pixels from the top left, the modelview kept; any other
+// mode: nothing. The viewport follows the size in both modes.
+TEST_F(GlWindowTest, DefaultResizeSetsTheViewportAndTheProjectionOfItsMode) {
   GlWindow* window = created_window();
   current_hwnd = window->get_hwnd();
   window->make_current();
-  default_on_resize(320, 0);
-  GLfloat m[16];
-  glGetFloatv(GL_PROJECTION_MATRIX, m);
-  for (float v : m) EXPECT_TRUE(std::isfinite(v));
-  window->projection_mode = 0;
+  const auto matrix = [](GLenum which) {
+    std::vector<GLfloat> m(16);
+    glGetFloatv(which, m.data());
+    return m;
+  };
+  const auto viewport = [] {
+    std::vector<GLint> v(4);
+    glGetIntegerv(GL_VIEWPORT, v.data());
+    return v;
+  };
+  const auto dirty_modelview = [] {
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glTranslatef(1, 2, 3);
+    glMatrixMode(GL_TEXTURE);
+  };
+  const float focal = 1.0f / std::tan(22.5f * 3.14159265f / 180.0f);
+  const std::vector<GLfloat> identity = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+
+  ASSERT_EQ(1, window->projection_mode);
+  dirty_modelview();
   default_on_resize(320, 200);
-  glGetFloatv(GL_PROJECTION_MATRIX, m);
-  // Pixel units with the origin at the top left: (0,0) maps to (-1, 1).
-  EXPECT_FLOAT_EQ(-1.0f, m[12]);
-  EXPECT_FLOAT_EQ(1.0f, m[13]);
+  std::vector<GLfloat> p = matrix(GL_PROJECTION_MATRIX);
+  EXPECT_NEAR(focal / 1.6f, p[0], 1e-5);
+  EXPECT_NEAR(focal, p[5], 1e-5);
+  EXPECT_NEAR(-300.1f / 299.9f, p[10], 1e-5);
+  EXPECT_NEAR(-1.0f, p[11], 1e-6);
+  EXPECT_NEAR(-2 * 300 * 0.1f / 299.9f, p[14], 1e-5);
+  EXPECT_EQ(identity, matrix(GL_MODELVIEW_MATRIX));
+  EXPECT_EQ((std::vector<GLint>{0, 0, 320, 200}), viewport());
+  GLint mode = 0;
+  glGetIntegerv(GL_MATRIX_MODE, &mode);
+  EXPECT_EQ(GL_MODELVIEW, mode);
+
+  default_on_resize(320, 0);  // no height: the projection stays finite
+  for (float v : matrix(GL_PROJECTION_MATRIX)) EXPECT_TRUE(std::isfinite(v));
+
+  window->projection_mode = 0;
+  dirty_modelview();
+  default_on_resize(400, 300);
+  p = matrix(GL_PROJECTION_MATRIX);
+  EXPECT_FLOAT_EQ(2.0f / 400, p[0]);
+  EXPECT_FLOAT_EQ(-2.0f / 300, p[5]);
+  EXPECT_FLOAT_EQ(-1.0f, p[12]);  // (0, 0) maps to the top left corner (-1, 1)
+  EXPECT_FLOAT_EQ(1.0f, p[13]);
+  const std::vector<GLfloat> kept = matrix(GL_MODELVIEW_MATRIX);
+  EXPECT_EQ((std::vector<GLfloat>{1, 2, 3}), std::vector<GLfloat>(kept.begin() + 12, kept.begin() + 15));
+  EXPECT_EQ((std::vector<GLint>{0, 0, 400, 300}), viewport());
+  glGetIntegerv(GL_MATRIX_MODE, &mode);
+  EXPECT_EQ(GL_MODELVIEW, mode);
+
+  window->projection_mode = 2;
+  default_on_resize(100, 100);
+  EXPECT_EQ(p, matrix(GL_PROJECTION_MATRIX));
+  EXPECT_EQ((std::vector<GLint>{0, 0, 400, 300}), viewport());
   window->release_current();
 }
 
@@ -361,6 +413,24 @@ TEST_F(GlWindowTest, RefusedFullscreenModeAsksAndRunsWindowedOrGivesUp) {
   EXPECT_EQ(boxes + 1, message_box_count());
   EXPECT_EQ(nullptr, no->get_hwnd());
   setenv("DRAVIK_MESSAGE_BOX", "ok", 1);
+}
+
+// The test display's own mode: taken without asking, the window at the
+// origin with the mode's size.
+TEST_F(GlWindowTest, AFullscreenModeTheDisplayHasIsTakenAtTheOrigin) {
+  GlWindow* window = make_window("[GL_APP]\nrectL=30\nrectT=40\nrectR=1280\nrectB=1024\nfullscreen=1\n");
+  const int boxes = message_box_count();
+  ASSERT_TRUE(window->create());
+  EXPECT_EQ(boxes, message_box_count()) << last_message_box().text;
+  ASSERT_NE(nullptr, window->get_hwnd());
+  EXPECT_EQ(0, window->get_x());
+  EXPECT_EQ(0, window->get_y());
+  EXPECT_EQ(1280, window->get_width());
+  EXPECT_EQ(1024, window->get_height());
+  Rect rect;
+  ASSERT_TRUE(get_client_rect(window->get_hwnd(), &rect));
+  EXPECT_EQ(1280, rect.right);
+  EXPECT_EQ(1024, rect.bottom);
 }
 
 TEST_F(GlWindowTest, ScreenSaverCommandsAreSwallowed) {

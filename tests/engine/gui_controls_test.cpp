@@ -17,7 +17,8 @@ namespace {
 constexpr GLuint kNormal = 11, kHover = 12, kPressed = 13;
 constexpr GLuint kOff = 21, kOn = 22;
 
-GuiButton make_button() { return GuiButton("ID_B", kNormal, kHover, kPressed, 10, 10, 100, 50, 255, 255, 255); }
+// From (10, 20) to (110, 70).
+GuiButton make_button() { return GuiButton("ID_B", kNormal, kHover, kPressed, 10, 20, 100, 50, 255, 255, 255); }
 
 // The thumb rectangle as a draw leaves it (x + (width - hod_arr) / max_arr * akt_arr).
 void place_thumb(GuiSlider& s) {
@@ -44,14 +45,14 @@ TEST_F(ControlsTest, ButtonHoverLeaveAndPress) {
   EXPECT_EQ(b.current, kHover);
   EXPECT_EQ(b.hover_x, 20);
   EXPECT_EQ(b.hover_y, 30);
-  b.on_mouse_move(110, 60);  // the far corner is still inside
+  b.on_mouse_move(110, 70);  // the far corner is still inside
   EXPECT_TRUE(b.hover);
   b.on_mouse_button(MOUSE_LEFT_DOWN, 20, 30);
   EXPECT_TRUE(b.pressed);
   b.on_mouse_button(MOUSE_RIGHT_DOWN, 20, 30);
   b.on_mouse_button(MOUSE_LEFT_DOUBLE, 20, 30);
   EXPECT_TRUE(b.pressed);
-  b.on_mouse_move(111, 60);  // leaving ends the press as well as the hover
+  b.on_mouse_move(110, 71);  // leaving ends the press as well as the hover
   EXPECT_FALSE(b.hover);
   EXPECT_FALSE(b.pressed);
   EXPECT_EQ(b.current, kNormal);

@@ -117,12 +117,14 @@ class DrawProbe : public GuiImage {
 
 TEST_F(GuiGl, PicturesStandUprightInTheirTint) {
   // First row (the picture's bottom) red, second row green.
-  GuiImage image("ID_I", make_texture({kRed, kGreen}), 100, 100, 50, 50, 255, 255, 255);
+  GuiImage image("ID_I", make_texture({kRed, kGreen}), 100, 80, 50, 60, 255, 255, 255);
   image.draw(false);
-  EXPECT_EQ(pixel(125, 140), kRed);
-  EXPECT_EQ(pixel(125, 110), kGreen);
+  EXPECT_EQ(pixel(125, 130), kRed);
+  EXPECT_EQ(pixel(125, 90), kGreen);
   EXPECT_EQ(pixel(99, 110), kBlack);
   EXPECT_EQ(pixel(151, 110), kBlack);
+  EXPECT_EQ(pixel(125, 78), kBlack);
+  EXPECT_EQ(pixel(125, 141), kBlack);
   EXPECT_FALSE(glIsEnabled(GL_ALPHA_TEST));
   EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
   // No picture: the tint alone, of which only the low 8 bits count.
@@ -132,23 +134,24 @@ TEST_F(GuiGl, PicturesStandUprightInTheirTint) {
 }
 
 TEST_F(GuiGl, ButtonPicturesThroughHoverPressReleaseAndLeave) {
-  GuiButton button("ID_B", make_texture({kRed}), make_texture({kGreen}), make_texture({kBlue}), 100, 100, 80, 40,
+  GuiButton button("ID_B", make_texture({kRed}), make_texture({kGreen}), make_texture({kBlue}), 100, 60, 80, 40,
                    255, 255, 255);
   GuiScreen screen;
   screen.controls.push_back(&button);
   auto shown = [&] {
     clear();
     screen.draw();
-    return pixel(140, 120);
+    EXPECT_EQ(pixel(140, 102), kBlack) << "below the button";
+    return pixel(140, 80);
   };
   EXPECT_EQ(shown(), kRed);
-  screen.on_mouse_move(140, 120);
+  screen.on_mouse_move(140, 80);
   EXPECT_EQ(shown(), kGreen);
-  EXPECT_EQ(screen.on_mouse_button(MOUSE_LEFT_DOWN, 140, 120), 0);
+  EXPECT_EQ(screen.on_mouse_button(MOUSE_LEFT_DOWN, 140, 80), 0);
   EXPECT_EQ(shown(), kBlue);
-  screen.on_mouse_button(MOUSE_LEFT_UP, 140, 120);
+  screen.on_mouse_button(MOUSE_LEFT_UP, 140, 80);
   EXPECT_EQ(shown(), kBlue);  // until the next mouse-move pass
-  screen.on_mouse_move(150, 125);
+  screen.on_mouse_move(150, 85);
   EXPECT_EQ(shown(), kGreen);
   screen.on_mouse_move(300, 300);
   EXPECT_EQ(shown(), kRed);
@@ -311,6 +314,10 @@ TEST_F(GuiGl, TooltipPrintsOnceWithTheProgramsFont) {
   clear();
   screen.draw_tooltip();
   EXPECT_FALSE(any_white(30, 20, 70, 45));
+
+  screen.on_mouse_move(300, 300);  // the cursor has left the button
+  screen.draw();
+  EXPECT_FALSE(tooltip_visible) << "a button that is not hovered publishes no hint";
 }
 
 TEST_F(GuiGl, ScreenDrawsInOrderUnlitWithTheFocusMarked) {

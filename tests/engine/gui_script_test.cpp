@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,16 @@ std::vector<std::string> summary(const std::vector<GuiControlDesc>& descriptions
   std::vector<std::string> out;
   for (const GuiControlDesc& d : descriptions) out.push_back(std::string(gui_control_type_word(d.type)) + " " + d.name);
   return out;
+}
+
+// Every field of a description, in the order of the record.
+std::string fields(const GuiControlDesc& d) {
+  std::ostringstream out;
+  out << gui_control_type_word(d.type) << " rect " << d.x << " " << d.y << " " << d.width << " " << d.height
+      << " color " << d.r << " " << d.g << " " << d.b << " text '" << d.text << "' group '" << d.group
+      << "' data1 '" << d.data1 << "' size " << d.size << " images '" << d.image1 << "' '" << d.image2 << "' '"
+      << d.image3 << "' name '" << d.name << "' slider " << d.max_arr << " " << d.hod_arr << " " << d.akt_arr;
+  return out.str();
 }
 
 std::vector<GuiControlDesc> read_text(const std::string& script, ScriptValues& values) {
@@ -146,33 +157,27 @@ TEST_F(ScriptTest, ReadsEveryTypeWithItsKeysOnly) {
   ASSERT_TRUE(screen.load(fixture("all_types.men"), nullptr, 0x1100));
   EXPECT_TRUE(screen.controls.empty());
   EXPECT_EQ(debug_text_list.lines, (std::vector<std::string>{fixture("all_types.men")}));
-  const std::vector<GuiControlDesc>& d = screen.descriptions;
-  ASSERT_EQ(summary(d), (std::vector<std::string>{"IMAGE ID_BACK", "BUTTON ID_BUTTON1", "CHECKBOX ID_CHECK",
-                                                  "RADIOBUTTON ID_RADIO", "LABEL ID A", "EDIT ID_EDIT",
-                                                  "SLIDER ID_SLIDER"}));
-  EXPECT_EQ(d[0].image1, "Data/Menu/back.bmp");
-  EXPECT_EQ(d[0].width, 640.0f);
-  EXPECT_EQ(d[0].image2, "");
-  EXPECT_EQ(d[0].group, "");
-  EXPECT_EQ(d[1].image1, "b 1.bmp");
-  EXPECT_EQ(d[1].image3, "b3.bmp");
-  EXPECT_EQ((std::vector<int>{d[1].r, d[1].g, d[1].b}), (std::vector<int>{10, 20, 30}));
-  EXPECT_FLOAT_EQ(d[2].x, 10.5f);
-  EXPECT_FLOAT_EQ(d[2].y, 20.25f);
-  EXPECT_EQ(d[2].group, "");
-  EXPECT_FLOAT_EQ(d[3].x, 10.0f);
-  EXPECT_FLOAT_EQ(d[3].width, 30.0f);
-  EXPECT_EQ(d[3].group, "LEVEL GROUP");
-  EXPECT_EQ(d[4].text, "Nov\xe1 hra");
-  EXPECT_EQ(d[4].size, 16);
-  EXPECT_EQ(d[4].data1, "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
-  EXPECT_EQ(d[4].image1, "");
-  EXPECT_EQ(d[5].text, "abc");
-  EXPECT_EQ(d[6].max_arr, 100);
-  EXPECT_EQ(d[6].hod_arr, 20);
-  EXPECT_EQ(d[6].akt_arr, -1);
-  EXPECT_EQ(d[6].size, 0);
-  EXPECT_EQ(d[6].text, "");
+  // Each record holds its type's keys, "$" read as a blank, and nothing of the
+  // keys of other types (the slider's color and the text controls' are read too).
+  const std::string font = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  std::vector<std::string> got;
+  for (const GuiControlDesc& d : screen.descriptions) got.push_back(fields(d));
+  EXPECT_EQ(got, (std::vector<std::string>{
+                     "IMAGE rect 0 0 640 480 color 255 255 255 text '' group '' data1 '' size 0 images "
+                     "'Data/Menu/back.bmp' '' '' name 'ID_BACK' slider 0 0 0",
+                     "BUTTON rect 100 100 64 48 color 10 20 30 text '' group '' data1 '' size 0 images 'b 1.bmp' "
+                     "'b2.bmp' 'b3.bmp' name 'ID_BUTTON1' slider 0 0 0",
+                     "CHECKBOX rect 10.5 20.25 32 32 color 1 2 3 text '' group '' data1 '' size 0 images 'off.bmp' "
+                     "'on.bmp' '' name 'ID_CHECK' slider 0 0 0",
+                     "RADIOBUTTON rect 10 20 30 4 color 4 5 6 text '' group 'LEVEL GROUP' data1 '' size 0 images "
+                     "'r0.bmp' 'r1.bmp' '' name 'ID_RADIO' slider 0 0 0",
+                     "LABEL rect 50 60 100 20 color 0 255 0 text 'Nov\xe1 hra' group '' data1 '" + font +
+                         "' size 16 images '' '' '' name 'ID A' slider 0 0 0",
+                     "EDIT rect 70 80 200 100 color 7 8 9 text 'abc' group '' data1 '" + font +
+                         "' size 12 images '' '' '' name 'ID_EDIT' slider 0 0 0",
+                     "SLIDER rect 100 200 200 20 color 9 9 9 text '' group '' data1 '' size 0 images 'track.bmp' "
+                     "'thumb.bmp' '' name 'ID_SLIDER' slider 100 20 -1",
+                 }));
 
   const std::vector<std::string> log = test_support::read_lines("Data/Log/" + screen.log.get_name());
   const std::vector<std::string> expected_tail = {
@@ -342,6 +347,12 @@ TEST_F(ScriptTest, BuildRequestsPicturesInOrderAndScalesRectangles) {
                                       "add off.bmp", "add on.bmp", "load", "add r0.bmp", "add r1.bmp", "load",
                                       "add track.bmp", "add thumb.bmp", "load"}));
   ASSERT_EQ(screen.controls.size(), 5u);
+  auto* image = dynamic_cast<GuiImage*>(screen.controls[0]);
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->texture, 100u);
+  EXPECT_NEAR(image->width, 1024.0f, 1e-3);
+  EXPECT_NEAR(image->height, 768.0f, 1e-3);
+  EXPECT_EQ((std::vector<int>{image->r, image->g, image->b}), (std::vector<int>{255, 255, 255}));
   auto* button = dynamic_cast<GuiButton*>(screen.controls[1]);
   ASSERT_NE(button, nullptr);
   EXPECT_EQ((std::vector<GLuint>{button->image1, button->image2, button->image3, button->current}),
@@ -356,12 +367,23 @@ TEST_F(ScriptTest, BuildRequestsPicturesInOrderAndScalesRectangles) {
   ASSERT_NE(check, nullptr);
   EXPECT_EQ((std::vector<GLuint>{check->image_unchecked, check->image_checked, check->texture}),
             (std::vector<GLuint>{104, 105, 104}));
+  EXPECT_EQ((std::vector<int>{check->r, check->g, check->b}), (std::vector<int>{1, 2, 3}));
+  EXPECT_NEAR(check->x, 16.0f, 1e-3);
+  EXPECT_NEAR(check->height, 51.2f, 1e-3);
   auto* radio = dynamic_cast<GuiRadioButton*>(screen.controls[3]);
   ASSERT_NE(radio, nullptr);
   EXPECT_EQ(radio->group, "G");
+  EXPECT_EQ((std::vector<GLuint>{radio->image_unchecked, radio->image_checked, radio->texture}),
+            (std::vector<GLuint>{106, 107, 106}));
+  EXPECT_EQ((std::vector<int>{radio->r, radio->g, radio->b}), (std::vector<int>{4, 5, 6}));
+  EXPECT_NEAR(radio->x, 80.0f, 1e-3);
   auto* slider = dynamic_cast<GuiSlider*>(screen.controls[4]);
   ASSERT_NE(slider, nullptr);
   EXPECT_EQ((std::vector<GLuint>{slider->track, slider->thumb}), (std::vector<GLuint>{108, 109}));
+  EXPECT_NEAR(slider->x, 160.0f, 1e-3);
+  EXPECT_NEAR(slider->y, 320.0f, 1e-3);
+  EXPECT_NEAR(slider->width, 320.0f, 1e-3);
+  EXPECT_NEAR(slider->height, 32.0f, 1e-3);
   EXPECT_EQ((std::vector<int>{slider->max_arr, slider->hod_arr, slider->akt_arr}), (std::vector<int>{10, 20, 3}));
   EXPECT_EQ((std::vector<int>{slider->r, slider->g, slider->b}), (std::vector<int>{255, 255, 255}));
 }

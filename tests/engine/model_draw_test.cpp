@@ -25,12 +25,26 @@ GLuint solid_texture(unsigned char r, unsigned char g, unsigned char b) {
   return id;
 }
 
-// A triangle that covers the whole viewport in identity matrices.
+// Two texels side by side: a decoy at s = 0, the colour at s = 1/2 .. 1.
+GLuint two_texel_texture(unsigned char r, unsigned char g, unsigned char b) {
+  const unsigned char texels[8] = {255, 255, 255, 255, r, g, b, 255};
+  GLuint id = 0;
+  glGenTextures(1, &id);
+  glBindTexture(GL_TEXTURE_2D, id);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 2, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
+  return id;
+}
+
+// A triangle that covers the whole viewport in identity matrices; its texture
+// coordinates put s = 3/4 at the centre, so the centre shows the colour of a
+// two-texel texture only when the coordinates are drawn.
 MeshObject covering_triangle(int material) {
   MeshObject o;
   o.name = "t";
   o.vertices = {Vector3(-1, -1, 0), Vector3(3, -1, 0), Vector3(-1, 3, 0)};
-  o.uvs = {Vector2(0, 0), Vector2(1, 0), Vector2(0, 1)};
+  o.uvs = {Vector2(0.5f, 0.5f), Vector2(1.5f, 0.5f), Vector2(0.5f, 1.5f)};
   o.vertex_count = 3;
   o.material = material;
   o.has_uv = true;
@@ -42,12 +56,12 @@ class ModelDraw : public ::testing::Test {
   void SetUp() override {
     if (!test_support::display_available()) GTEST_SKIP() << "no display";
     gl = std::make_unique<test_support::GlTestContext>(SIZE, SIZE);
-    if (!gl->ok()) GTEST_SKIP() << "no GL context";
+    ASSERT_TRUE(gl->ok()) << gl->error();
     glViewport(0, 0, SIZE, SIZE);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
-    red = solid_texture(255, 0, 0);
-    green = solid_texture(0, 255, 0);
+    red = two_texel_texture(255, 0, 0);
+    green = two_texel_texture(0, 255, 0);
   }
   std::vector<unsigned char> centre_pixel() const {
     const test_support::Rgb c = gl->read_pixel(SIZE / 2, SIZE / 2);
@@ -119,7 +133,7 @@ TEST_F(ModelDraw, ShortListsAreNotReadPastTheirEnd) {
   o.has_normals = true;
   model.objects.push_back(o);
   ModelMaterial m;
-  m.gl_id = green;
+  m.gl_id = solid_texture(0, 255, 0);
   model.materials.push_back(m);
   glClear(GL_COLOR_BUFFER_BIT);
   glDisable(GL_TEXTURE_2D);

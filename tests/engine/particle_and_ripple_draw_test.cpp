@@ -73,15 +73,15 @@ class EffectsGl : public ::testing::Test {
   }
   GLuint white_texture() { return make_texture(std::vector<unsigned char>(12, 255)); }
 
-  // One particle of size 1 x 1 whose quad covers pixels x 60..100 and y 30..70
-  // from the top left (emitter at (1, 1), spawn position (0.5, 0.25)).
+  // One particle of size 1 x 1.25 whose quad covers pixels x 60..100 and y
+  // 20..70 from the top left (emitter at (1.25, 1), spawn position (0.25, 0.25)).
   static ParticleEmitter one_particle(GLuint texture, Color3 start, Color3 end) {
     ParticleEmitter emitter;
     emitter.texture = texture;
-    emitter.position = Vector3(1.0f, 1.0f, 0.0f);
-    emitter.spawn_position = Vector3(0.5f, 0.25f, 0.0f);
+    emitter.position = Vector3(1.25f, 1.0f, 0.0f);
+    emitter.spawn_position = Vector3(0.25f, 0.25f, 0.0f);
     emitter.particle_width = 1.0f;
-    emitter.particle_height = 1.0f;
+    emitter.particle_height = 1.25f;
     emitter.step = 0.02f;
     emitter.life = 1.0f;
     emitter.angle = 0.0f;
@@ -108,8 +108,10 @@ TEST_F(EffectsGl, ParticleQuadPlaceSizeAndTextureOrientation) {
   EXPECT_TRUE(near(pixel(90, 60), {255, 255, 255})) << show(pixel(90, 60));   // bottom right
   EXPECT_TRUE(near(pixel(70, 40), {255, 0, 0})) << show(pixel(70, 40));       // top left
   EXPECT_TRUE(near(pixel(90, 40), {0, 0, 255})) << show(pixel(90, 40));       // top right
+  EXPECT_TRUE(near(pixel(70, 23), {255, 0, 0})) << show(pixel(70, 23));       // its height, 50 pixels
+  EXPECT_TRUE(near(pixel(97, 23), {0, 0, 255})) << show(pixel(97, 23));       // its width, 40 pixels
   for (const auto& outside : {std::make_pair(56, 50), std::make_pair(104, 50),
-                              std::make_pair(80, 26), std::make_pair(80, 74)})
+                              std::make_pair(80, 16), std::make_pair(80, 74)})
     EXPECT_TRUE(near(pixel(outside.first, outside.second), {0, 0, 0}))
         << outside.first << ", " << outside.second << ": " << show(pixel(outside.first, outside.second));
 }
@@ -229,7 +231,7 @@ TEST_F(EffectsGl, ParticlesDrawInListOrderAndKeepTheCallersArrays) {
   emitter.emit(2);
   emitter.particles[1].alive = false;                        // would be white: end colour at life 0
   emitter.particles[1].life = 0.0f;
-  emitter.particles[2].position = Vector3(1.0f, 0.25f, 0.0f);  // half a quad to the right: x 80..120
+  emitter.particles[2].position = Vector3(0.75f, 0.25f, 0.0f);  // half a quad to the right: x 80..120
   emitter.particles[2].life = 0.5f;                          // half way: the colour of the mix below
   emitter.start_colour = make_color3(0, 1, 0);
   emitter.end_colour = make_color3(0, 0, 1);

@@ -209,19 +209,22 @@ TEST_F(PrimitivesGl, LineGraphFrameAndPoints) {
     LineGraph graph;
     graph.points = points;
     graph.x = 10;
-    graph.y = 10;
+    graph.y = 20;
     graph.width = 140;
-    graph.height = 100;  // inner rectangle 25 .. 135 by 25 .. 95
+    graph.height = 90;  // inner rectangle 25 .. 135 by 35 .. 95
     graph.point_count = c.point_count;
     graph.background = c.background;
     graph.r = 0;
     graph.g = 0;
     graph.b = 1;
     graph.draw();
-    EXPECT_EQ(c.background ? 255 : 0, pixel(12, 12).r) << "background";
+    EXPECT_EQ(c.background ? 255 : 0, pixel(12, 22).r) << "background";
+    EXPECT_EQ(0, pixel(12, 17).r) << "above the background";
     const Rgb frame_left = pixel(18, 60);
     EXPECT_EQ(255, frame_left.g) << "frame 7 pixels left of the inner rectangle";
     EXPECT_EQ(255, pixel(80, 102).g) << "frame 7 pixels below it";
+    EXPECT_EQ(255, pixel(80, 28).g) << "frame 7 pixels above it";
+    EXPECT_EQ(255, pixel(142, 60).g) << "frame 7 pixels right of it";
     // The middle of the first segment: (25 + 25, 95 - 20); of the second: (25 + 75, 95 - 40).
     const bool lines = c.point_count > 1;
     EXPECT_EQ(lines ? 255 : 0, pixel(50, 75).b) << c.point_count;

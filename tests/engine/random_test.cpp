@@ -22,13 +22,20 @@ TEST_F(RandomTest, SeedOneGivesTheRuntimeSequence) {
   for (int value : expected) EXPECT_EQ(random_draw(), value);
 }
 
-TEST_F(RandomTest, SeedingAgainRestartsAndOtherSeedsDiffer) {
+TEST_F(RandomTest, SeedingAgainRestartsAndEverySeedBitCounts) {
   const int first = random_draw();
   random_draw();
   seed_random(1);
   EXPECT_EQ(random_draw(), first);
-  seed_random(12345);
-  EXPECT_NE(random_draw(), first);
+  // The sequences of other seeds, a tick count's high bits included.
+  const struct {
+    unsigned seed;
+    int values[3];
+  } cases[] = {{12345, {7584, 19164, 25795}}, {0xDEADBEEFu, {18337, 16920, 18732}}};
+  for (const auto& c : cases) {
+    seed_random(c.seed);
+    for (int value : c.values) EXPECT_EQ(random_draw(), value) << c.seed;
+  }
 }
 
 TEST_F(RandomTest, DrawsStayWithinFifteenBits) {

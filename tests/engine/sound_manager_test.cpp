@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "tests/support/audio_fixture.h"
 #include "tests/support/test_support.h"
@@ -22,6 +24,40 @@ namespace {
 // of full scale.
 std::string sine_wav(std::size_t bytes) {
   return test_support::sine_wav(22050, 1, static_cast<int>((bytes - 44) / 2), 16383.0);
+}
+
+// A short sine that is streamed all the same: a WAV of 0.1 s whose file is
+// made large enough by a chunk of padding before its sound.
+std::string padded_short_wav() {
+  const std::string wav = sine_wav(4454);  // 0.1 s at 22050 Hz
+  const std::uint32_t padding = 5000000;
+  std::string junk = "JUNK";
+  for (int i = 0; i < 4; ++i) junk.push_back(static_cast<char>((padding >> (8 * i)) & 0xff));
+  junk += std::string(padding, '\0');
+  std::string out = wav.substr(0, 12) + junk + wav.substr(12);
+  const std::uint32_t riff = static_cast<std::uint32_t>(out.size() - 8);
+  for (int i = 0; i < 4; ++i) out[4 + i] = static_cast<char>((riff >> (8 * i)) & 0xff);
+  return out;
+}
+
+// A music module of two rows, about a quarter of a second: the square wave
+// module with a pattern break on its second row.
+std::string short_module() {
+  std::string mod = test_support::square_wave_module(100);
+  const std::size_t second_row = 1084 + 16;  // after the header, one row of four 4-byte cells
+  mod[second_row + 2] = '\x0D';              // effect D00: break to the next pattern, of which there is none
+  mod[second_row + 3] = '\0';
+  return mod;
+}
+
+// The time, in seconds from the device's start, at which the output first
+// reaches a magnitude; -1 when it never does. The device runs from the
+// library's start, so a sound starts in its output only after the loads.
+double onset(const test_support::DiskAudioOutput& output, int magnitude) {
+  for (std::size_t i = 0; i < output.samples.size(); ++i)
+    if (std::abs(static_cast<int>(output.samples[i])) >= magnitude)
+      return static_cast<double>(i / output.channels) / output.rate;
+  return -1.0;
 }
 
 // The largest magnitude of the 16-bit samples the disk driver wrote.
@@ -249,6 +285,93 @@ TEST_F(SoundManagerTest, EffectsManagerUsesTheLibraryThatTheMusicManagerStarted)
   EXPECT_TRUE(sound::is_playing(music.get_entries()[0].channel));
   music.close();
   EXPECT_FALSE(sound::is_open());
+}
+
+// play sounds a sample, a stream or a module once, play_looped over and over.
+TEST_F(SoundManagerTest, PlaySoundsOnceAndPlayLoopedGoesOn) {
+  const std::string files[] = {fixture("short.wav", sine_wav(4454)), fixture("long.wav", padded_short_wav()),
+                               fixture("short.mod", short_module())};
+  struct Case {
+    const char* what;
+    SoundKind kind;
+    bool looped;
+  };
+  const Case cases[] = {{"sample", SOUND_SAMPLE, false}, {"sample looped", SOUND_SAMPLE, true},
+                        {"stream", SOUND_STREAM, false}, {"stream looped", SOUND_STREAM, true},
+                        {"module", SOUND_MODULE, false}, {"module looped", SOUND_MODULE, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    bool playing = false;
+    {
+      SoundManager manager;
+      ASSERT_TRUE(manager.init());
+      const SoundId id = manager.load(files[c.kind == SOUND_SAMPLE ? 0 : c.kind == SOUND_STREAM ? 1 : 2]);
+      const SoundEntry& entry = manager.get_entries()[0];
+      ASSERT_EQ(entry.kind, c.kind);
+      manager.set_volume(255);
+      if (c.looped)
+        manager.play_looped(id);
+      else
+        manager.play(id);
+      wait_ms(700);
+      playing = c.kind == SOUND_MODULE ? sound::song_is_playing(entry.module) : sound::is_playing(entry.channel);
+    }
+    EXPECT_EQ(playing, c.looped);
+    const test_support::DiskAudioOutput output = test_support::read_disk_audio(dir.file("out.raw"));
+    EXPECT_GE(onset(output, 2000), 0.0) << "never heard";
+    if (c.looped)
+      EXPECT_GT(output.tail_peak(0.2), 2000);
+    else
+      EXPECT_LT(output.tail_peak(0.2), 50);
+  }
+}
+
+// A music module played through the manager: once, at the manager's volume,
+// silent while paused, gone when stopped.
+TEST_F(SoundManagerTest, ModulesPlayAtTheVolumePauseAndStop) {
+  const std::string path = fixture("square.mod", test_support::square_wave_module(100));
+  using Clock = std::chrono::steady_clock;
+  std::vector<double> at;  // seconds after the play: half volume, pause, resume, stop
+  bool playing_after_play = false, playing_after_stop = true;
+  {
+    SoundManager manager;
+    ASSERT_TRUE(manager.init());
+    const SoundId id = manager.load(path);
+    ASSERT_EQ(manager.get_entries()[0].kind, SOUND_MODULE);
+    ASSERT_FALSE(manager.get_entries()[0].module.is_null());
+    manager.set_volume(255);
+    manager.play(id);
+    const Clock::time_point played = Clock::now();
+    const auto mark = [&] { at.push_back(std::chrono::duration<double>(Clock::now() - played).count()); };
+    playing_after_play = sound::song_is_playing(manager.get_entries()[0].module);
+    wait_ms(400);
+    manager.set_volume(128);
+    mark();
+    wait_ms(400);
+    manager.pause_all(true);
+    mark();
+    wait_ms(400);
+    manager.pause_all(false);
+    mark();
+    wait_ms(400);
+    manager.stop(id);
+    mark();
+    playing_after_stop = sound::song_is_playing(manager.get_entries()[0].module);
+    wait_ms(300);
+  }
+  EXPECT_TRUE(playing_after_play);
+  EXPECT_FALSE(playing_after_stop);
+  // The output's clock from the play on, which the device reached after the load.
+  const test_support::DiskAudioOutput output = test_support::read_disk_audio(dir.file("out.raw"));
+  const double played = onset(output, 1000);
+  ASSERT_GE(played, 0.0) << "never heard";
+  const auto between = [&](double from, double to) { return output.peak(played + from + 0.1, played + to - 0.05); };
+  const int full = between(0, at[0]);
+  ASSERT_GT(full, 2000);
+  EXPECT_NEAR(between(at[0], at[1]), full / 2, full / 10) << "at half the volume";
+  EXPECT_EQ(between(at[1], at[2]), 0) << "paused";
+  EXPECT_NEAR(between(at[2], at[3]), full / 2, full / 10) << "resumed";
+  EXPECT_EQ(output.peak(played + at[3] + 0.1, output.seconds()), 0) << "stopped";
 }
 
 // What the player hears: a played WAV (sample or stream) at its volume, and

@@ -194,7 +194,9 @@ TEST(TextureStoreHandles, RequestsSameNameCaseAndEmpty) {
   TempDir dir;
   TextureStore store;
   EXPECT_EQ(0, store.add_texture("Data/Gfx/a.bmp", 0x1100, false));
-  store.key_r = 255;
+  store.key_r = 10;  // a key of four different values, none of them a default
+  store.key_g = 20;
+  store.key_b = 30;
   store.key_tolerance = 9;
   EXPECT_EQ(1, store.add_texture("Data/Gfx/b.bmp", 0x11, true));
   EXPECT_EQ(0, store.add_texture("Data/Gfx/a.bmp", 0x11, false)) << "same name, same handle";
@@ -204,11 +206,14 @@ TEST(TextureStoreHandles, RequestsSameNameCaseAndEmpty) {
   EXPECT_EQ(3, store.get_next_handle());
   const TextureEntry& first = store.get_entries()[0];
   EXPECT_EQ(0x1100, first.filter) << "the earlier request keeps its filter";
-  EXPECT_EQ(0, first.key_r);
+  EXPECT_EQ((std::vector<int>{0, 255, 0, 0}),
+            (std::vector<int>{first.key_r, first.key_g, first.key_b, first.key_tolerance}))
+      << "and its key, the default green";
   const TextureEntry& second = store.get_entries()[1];
-  EXPECT_EQ(255, second.key_r);
-  EXPECT_EQ(255, second.key_g);
-  EXPECT_EQ(9, second.key_tolerance);
+  EXPECT_EQ(0x11, second.filter);
+  EXPECT_EQ("Data/Gfx/b.bmp", second.file_name);
+  EXPECT_EQ((std::vector<int>{10, 20, 30, 9}),
+            (std::vector<int>{second.key_r, second.key_g, second.key_b, second.key_tolerance}));
   EXPECT_TRUE(second.used);
   EXPECT_FALSE(second.loaded);
   for (int handle : {-1, 3, 100}) EXPECT_EQ(0u, store.gl_id(handle)) << handle;
@@ -225,41 +230,69 @@ TEST(TextureStoreHandles, LogsAreNumberedPerStore) {
 }
 
 TEST_F(TextureStoreGl, PicturesBecomePowerOfTwoTexturesWithTheBottomRowFirst) {
-  // Top row red, bottom row blue, the rest grey.
-  auto rows = [](int height) {
-    return [height](int, int y) { return y == 0 ? Rgb{255, 0, 0} : y == height - 1 ? Rgb{0, 0, 255} : Rgb{90, 90, 90}; };
+  // Top row red, bottom row blue, the rest grey on the left half and light on the right.
+  auto rows = [](int width, int height) {
+    return [width, height](int x, int y) {
+      return y == 0 ? Rgb{255, 0, 0} : y == height - 1 ? Rgb{0, 0, 255} : x < width / 2 ? Rgb{90, 90, 90} : Rgb{200, 200, 200};
+    };
   };
-  write_image("wide.bmp", 640, 480, rows(480));
-  write_image("square.bmp", 256, 256, rows(256));
+  write_image("wide.bmp", 640, 480, rows(640, 480));
+  write_image("square.bmp", 256, 256, rows(256, 256));
   write_image("dot.bmp", 1, 1, plain);
+  write_image("big.bmp", 800, 600, rows(800, 600));
+  write_image("strip.bmp", 256, 100, rows(256, 100));
   TextureStore store;
   const int wide = store.add_texture("wide.bmp", 0x11, false);
   const int square = store.add_texture("square.bmp", 0x11, false);
   const int dot = store.add_texture("dot.bmp", 0x11, false);
+  const int big = store.add_texture("big.bmp", 0x11, false);
+  const int strip = store.add_texture("strip.bmp", 0x11, false);
   EXPECT_TRUE(store.load_all(false));
 
   struct Case {
     int handle, width, height;
   };
-  for (const Case& c : {Case{wide, 512, 512}, Case{square, 256, 256}, Case{dot, 1, 1}}) {
+  // Each side is rounded on its own; a side that is a power of two keeps its size.
+  for (const Case& c : {Case{wide, 512, 512}, Case{square, 256, 256}, Case{dot, 1, 1}, Case{big, 1024, 512},
+                        Case{strip, 256, 128}}) {
+    SCOPED_TRACE(c.handle);
     ASSERT_NE(0u, store.gl_id(c.handle));
     const Texels t = read_texture(store.gl_id(c.handle));
-    EXPECT_EQ(c.width, t.width) << c.handle;
-    EXPECT_EQ(c.height, t.height) << c.handle;
+    ASSERT_EQ(c.width, t.width);
+    ASSERT_EQ(c.height, t.height);
     EXPECT_EQ(255, t.at(0, 0)[3]);
+    if (c.handle == dot) continue;
+    // Scaled or not, the picture stands upright and whole: blue at the bottom
+    // (the first texture row), red at the top, across the whole width.
+    for (int x : {0, c.width / 2, c.width - 1}) {
+      SCOPED_TRACE(x);
+      const unsigned char* bottom = t.at(x, 0);
+      const unsigned char* top = t.at(x, c.height - 1);
+      EXPECT_GT(bottom[2], 150);
+      EXPECT_LT(bottom[0], 100);
+      EXPECT_GT(top[0], 150);
+      EXPECT_LT(top[2], 100);
+    }
+    for (int row : {c.height / 4, c.height / 2, 3 * c.height / 4}) {
+      SCOPED_TRACE(row);
+      EXPECT_NEAR(90, t.at(c.width / 4, row)[0], 2);
+      EXPECT_NEAR(200, t.at(3 * c.width / 4, row)[0], 2);
+    }
   }
   const Texels t = read_texture(store.gl_id(square));
   EXPECT_EQ(0, t.at(5, 0)[0]) << "texture row 0 is the picture's bottom row (blue)";
   EXPECT_EQ(255, t.at(5, 0)[2]);
   EXPECT_EQ(255, t.at(5, 255)[0]) << "the last texture row is the top row (red)";
-  EXPECT_EQ((640 * 480 + 256 * 256 + 1) * 4, store.get_total_bytes()) << "measured before scaling";
+  EXPECT_EQ((640 * 480 + 256 * 256 + 1 + 800 * 600 + 256 * 100) * 4, store.get_total_bytes())
+      << "measured before scaling";
 
   const std::string log = test_support::read_file(dir.file("Data/Log/" + store.get_log().get_name()));
   for (const char* line : {"--------------------------------\n", "Image Name : wide.bmp\n",
                            "Image Memory : 1228.800000 kb\n", " Width : 640 \n Height : 480 \n Bpp : 32 \n Filter : 0x11\n",
                            " ScaleW : 512\n ScaleH : 512\n", " ScaleW : 1\n ScaleH : 1\n", "Image loading : "})
     EXPECT_NE(std::string::npos, log.find(line)) << line;
-  EXPECT_EQ(std::string::npos, log.find(" ScaleW : 256")) << "a power-of-two picture is not scaled";
+  EXPECT_NE(std::string::npos, log.find(" ScaleW : 1024\n ScaleH : 512\n"));
+  EXPECT_NE(std::string::npos, log.find(" ScaleW : 256\n ScaleH : 128\n"));
   EXPECT_NE(std::string::npos, log.find("Image Id : " + std::to_string(store.gl_id(wide)) + " \n"));
 
   // One unscaled picture's lines, in their order.
@@ -484,6 +517,35 @@ TEST_F(TextureStoreGl, ScreenshotOfOddWidthIsUprightAndComplete) {
   ASSERT_NE(jpeg, nullptr);
   EXPECT_EQ(64u, FreeImage_GetWidth(jpeg));
   FreeImage_Unload(jpeg);
+}
+
+// The JPEG formats save at their own qualities: over a noisy picture each
+// better quality makes a larger file; any other number saves with the
+// library's default, which is the good quality of format 3.
+TEST_F(TextureStoreGl, JpegScreenshotsTakeTheQualityOfTheirFormat) {
+  std::vector<unsigned char> noise(256 * 256 * 3);
+  unsigned state = 12345;
+  for (unsigned char& byte : noise) {
+    state = state * 1103515245u + 12345u;
+    byte = static_cast<unsigned char>(state >> 16);
+  }
+  glViewport(0, 0, 1280, 1024);
+  glRasterPos2f(-1.0f, -1.0f);  // the bottom left corner in the fresh identity matrices
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glDrawPixels(256, 256, GL_RGB, GL_UNSIGNED_BYTE, noise.data());
+  glFinish();
+  TextureStore store;
+  std::vector<std::uintmax_t> sizes;
+  for (int format : {2, 3, 4, 5, 6, 9}) {
+    const std::string name = "q" + std::to_string(format) + ".jpg";
+    ASSERT_TRUE(store.save_screenshot(name, 256, 256, format)) << format;
+    FIBITMAP* jpeg = FreeImage_Load(FIF_JPEG, name.c_str(), 0);
+    ASSERT_NE(jpeg, nullptr) << format;
+    FreeImage_Unload(jpeg);
+    sizes.push_back(std::filesystem::file_size(name));
+  }
+  for (std::size_t i = 1; i < 5; ++i) EXPECT_GT(sizes[i - 1], sizes[i]) << "format " << i + 1 << " against " << i + 2;
+  EXPECT_EQ(sizes[1], sizes[5]) << "the library's default is good quality";
 }
 
 TEST_F(TextureStoreGl, FailedScreenshotIsReportedAndGoesOn) {

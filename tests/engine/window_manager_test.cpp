@@ -59,7 +59,8 @@ class FakeWindow : public Window {
 class WindowManagerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!test_support::display_available() || !init_video()) GTEST_SKIP() << "no display";
+    if (!test_support::display_available()) GTEST_SKIP() << "no display";
+    ASSERT_TRUE(init_video()) << "a display is there, but no video";
     events.clear();
     active_manager = &manager;
   }

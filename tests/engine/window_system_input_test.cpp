@@ -11,7 +11,10 @@
 #include <thread>
 #include <vector>
 
+#include <GL/gl.h>
+
 #include "engine/platform/window_system.h"
+#include "engine/render/mouse_cursor.h"
 #include "engine/window/gl_window.h"
 #include "tests/support/test_support.h"
 
@@ -42,7 +45,8 @@ using Clock = std::chrono::steady_clock;
 class XInputTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!test_support::display_available() || !init_video()) GTEST_SKIP() << "no display";
+    if (!test_support::display_available()) GTEST_SKIP() << "no display";
+    ASSERT_TRUE(init_video()) << "a display is there, but no video";
     if (!has_tool("xdotool") || !has_tool("setxkbmap")) GTEST_SKIP() << "no xdotool or setxkbmap";
     mouse_codes.clear();
     key_downs.clear();
@@ -176,6 +180,53 @@ TEST_F(XInputTest, ThePointerIsFollowedWithoutAClickInsideAndOutsideTheWindow) {
     };
     EXPECT_TRUE(pump_for(2000, seen)) << step.xdotool << ": at " << p.x << " " << p.y;
   }
+}
+
+// The software cursor is drawn with its picture's top left corner at the
+// pointer, in the window's client pixels.
+TEST_F(XInputTest, TheSoftwareCursorIsDrawnAtThePointer) {
+  const Shown game = show_window("input cursor");
+  focus(game);
+  x_command("xdotool mousemove --window " + game.x_id + " 60 50");
+  Point p{};
+  ASSERT_TRUE(pump_for(2000, [&] {
+    return get_cursor_pos_client(game.window->get_hwnd(), &p) && p.x == 60 && p.y == 50;
+  })) << p.x << " " << p.y;
+
+  game.window->make_current();
+  Rect client;
+  ASSERT_TRUE(get_client_rect(game.window->get_hwnd(), &client));
+  glViewport(0, 0, client.right, client.bottom);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  const unsigned char green[4] = {0, 255, 0, 255};
+  GLuint texture = 0;
+  glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, green);
+  glColor3f(1, 1, 1);
+  MouseCursor cursor;
+  cursor.texture = texture;
+  cursor.width = 32;
+  cursor.height = 20;
+  cursor.draw(game.window->get_hwnd());
+  EXPECT_EQ(60.0f, cursor.x);
+  EXPECT_EQ(50.0f, cursor.y);
+  const auto green_at = [&](int x, int y) {  // from the top left
+    unsigned char c[3] = {};
+    glReadPixels(x, client.bottom - 1 - y, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, c);
+    return c[0] == 0 && c[1] == 255 && c[2] == 0;
+  };
+  EXPECT_TRUE(green_at(61, 51));
+  EXPECT_TRUE(green_at(90, 68));
+  EXPECT_FALSE(green_at(58, 60)) << "left of the pointer";
+  EXPECT_FALSE(green_at(70, 48)) << "above the pointer";
+  EXPECT_FALSE(green_at(94, 60)) << "past its width";
+  EXPECT_FALSE(green_at(70, 72)) << "past its height";
+  glDeleteTextures(1, &texture);
+  game.window->release_current();
 }
 
 TEST_F(XInputTest, PressesKeepTheirOwnTimesWhileTheProgramIsBusy) {

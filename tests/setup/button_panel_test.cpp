@@ -89,17 +89,24 @@ TEST(SetupButtonPanel, ThePanelRestoresBothNormalPictures) {
   EXPECT_EQ(ButtonPanel::click(panel.picture_at(quit.x, quit.y)), ButtonAction::none);
 }
 
+// The places in pixels inside the panel: save at 360, 1440 twips and quit at
+// 360, 2040, both 1500 x 525 twips.
 TEST(SetupButtonPanel, PicturesCoverExactlyTheirPlaces) {
+  const struct {
+    ButtonPicture picture;
+    PixelRect place;
+  } cases[] = {{ButtonPicture::UlozitN, {24, 96, 100, 35}}, {ButtonPicture::KonecN, {24, 136, 100, 35}}};
   ButtonPanel panel = loaded_panel();
-  PixelRect save = to_pixels(form1_layout::save_button);
-  EXPECT_EQ(save.x, 24);
-  EXPECT_EQ(save.y, 96);
-  EXPECT_EQ(save.w, 100);
-  EXPECT_EQ(save.h, 35);
-  EXPECT_EQ(panel.picture_at(save.x, save.y), ButtonPicture::UlozitN);
-  EXPECT_EQ(panel.picture_at(save.x + save.w - 1, save.y + save.h - 1), ButtonPicture::UlozitN);
-  EXPECT_EQ(panel.picture_at(save.x - 1, save.y), ButtonPicture::none);
-  EXPECT_EQ(panel.picture_at(save.x, save.y + save.h), ButtonPicture::none);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.picture));
+    const PixelRect& p = c.place;
+    EXPECT_EQ(panel.picture_at(p.x, p.y), c.picture);
+    EXPECT_EQ(panel.picture_at(p.x + p.w - 1, p.y + p.h - 1), c.picture);
+    EXPECT_EQ(panel.picture_at(p.x - 1, p.y), ButtonPicture::none);
+    EXPECT_EQ(panel.picture_at(p.x + p.w, p.y), ButtonPicture::none);
+    EXPECT_EQ(panel.picture_at(p.x, p.y - 1), ButtonPicture::none);
+    EXPECT_EQ(panel.picture_at(p.x, p.y + p.h), ButtonPicture::none);
+  }
 }
 
 }  // namespace
