@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -102,7 +103,10 @@ class GameProgram {
  private:
   void move_pointer(int x, int y);
   void xdo(const std::vector<std::string>& args);
-  std::int64_t frame_stamp() const;
+  // The count of the frame timer, which the program takes once a frame; empty when its
+  // memory can no longer be read, as it is while the program ends (a wait for frames ends
+  // with the program, so that is no failure of its own).
+  std::optional<std::int64_t> frame_stamp() const;
 
   std::string folder;
   std::string program;
