@@ -633,10 +633,11 @@ TEST_P(GameScreens, TheMainMenuShowsTheWholeTitle) {
   for (int y = 0; y < size.height / 2; ++y)
     for (int x = 0; x < size.width; ++x) {
       if (!gold(background.at(x, y))) continue;
-      ++title;
+      // The title's letters, above the globe and right of the buttons, whose gold looks alike.
+      title += x >= size.width / 4 && x < size.width * 3 / 4 && y < size.height / 5;
       covered += !std::equal(background.at(x, y), background.at(x, y) + 3, menu.at(x, y));
     }
-  EXPECT_GT(title, 1000);
+  EXPECT_GT(title, 1000) << "no title in the background";
   EXPECT_EQ(covered, 0) << "of " << title << " title pixels";
 }
 
@@ -651,12 +652,14 @@ TEST_P(GameScreens, TheCastlesLeaveTheHudAndItsPanelsClear) {
     start_battle(level);
     enemy_side.gold = enemy_side.stone = enemy_side.castle_hp = 999999;
     const Picture castles = visible_castles();
+    ASSERT_GT(castles.lit_count(window), size.width * size.height / 50) << "no castles drawn";
     const Box panel = drawn_alone(draw_opponent_panel).ink(window);
     const Box texts = drawn_alone(draw_wall_and_castle_texts).ink(window);
     ASSERT_FALSE(panel.empty());
     ASSERT_FALSE(texts.empty());
     EXPECT_LE(panel.x1, size.width - 8) << "the opponent's panel reaches the window's edge";
     std::vector<Box> clear = hud_buttons();
+    ASSERT_GE(clear.size(), 5u) << "the HUD shows hardly a button";
     clear.push_back(panel);
     clear.push_back(texts);
     for (const Box& box : clear)
@@ -676,6 +679,8 @@ TEST_P(GameScreens, NewsLinesStayReadableOverTheCastles) {
     add_news();
     const Picture castles = visible_castles();
     const std::vector<Box> buttons = hud_buttons();
+    ASSERT_EQ(message_log.lines.size(), static_cast<std::size_t>(MESSAGE_LOG_VISIBLE));
+    int crossing = 0;  // lines over castle pixels, whose contrast is measured
     for (std::size_t i = 0; i < message_log.lines.size(); ++i) {
       const LogMessage& line = message_log.lines[i];
       const float y = message_log.line_y(i);
@@ -689,6 +694,7 @@ TEST_P(GameScreens, NewsLinesStayReadableOverTheCastles) {
         for (int px = box.x0; px < box.x1; ++px)
           if (castles.lit(px, py)) sum += luminance(castles.at(px, py)), ++n;
       if (n == 0) continue;
+      ++crossing;
       const double under = sum / n;
       const Colour& c = NEWS_COLOURS[i % 3];
       const unsigned char text[3] = {static_cast<unsigned char>(c.r * 255), static_cast<unsigned char>(c.g * 255),
@@ -697,6 +703,7 @@ TEST_P(GameScreens, NewsLinesStayReadableOverTheCastles) {
       const double needed = c.g == 0 ? 2.0 : 3.0;
       EXPECT_GE(contrast(luminance(text), under), needed) << "line " << i << " \"" << line.text << "\" over luminance " << under;
     }
+    EXPECT_GT(crossing, 0) << "no line crosses a castle";
   }
 }
 
