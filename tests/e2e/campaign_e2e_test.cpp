@@ -207,7 +207,9 @@ TEST_F(CampaignWon, WinningTheLastLevelPlaysTheOutroAndUnlocksNothing)
 }
 
 // The decided battle's fade reaches the statistics after its 3.3 s on the
-// clock, and ENTER there leads on to the level select.
+// clock, and ENTER there leads on to the level select. The fade follows the
+// clock whatever the frame rate, so a slower machine only lengthens it: it
+// takes no less than 2 s, where a fade at ENTER's speed would take 0.33 s.
 TEST_F(CampaignWonFinestFilters, AVictoryReachesTheStatisticsAndEnterTheLevelSelect)
 {
   set_progress("100000000000");
@@ -219,6 +221,7 @@ TEST_F(CampaignWonFinestFilters, AVictoryReachesTheStatisticsAndEnterTheLevelSel
   ASSERT_TRUE(wait_until([&] { return clock.seconds() >= 0.0; }, 5));
   std::cout << "the decided battle reached the statistics after " << clock.seconds() << " s\n";
   RecordProperty("decision_to_statistics_ms", static_cast<int>(clock.seconds() * 1000.0));
+  EXPECT_GE(clock.seconds(), 2.0) << "the fade after the decision is too quick";
   game->press("Return");
   ASSERT_TRUE(game->wait_for_screen(SCREEN_LEVEL_SELECT, 10));
   EXPECT_EQ(flag_digits::file("110000000000"), read_file(file("Data/data1.txt")));

@@ -70,6 +70,7 @@ class GameProgram {
   int difficulty() const { return memory->read<Difficulty>("difficulty"); }
   int battle_result() const { return memory->read<GameResult>("game_result"); }
   int memory_int(const std::string& symbol) const { return memory->read<int>(symbol); }
+  float memory_float(const std::string& symbol) const { return memory->read<float>(symbol); }
   int weather_mode() const { return memory->read<Weather>("weather").mode; }
   // The plague is on: unit buttons buy nothing.
   bool unit_purchase_blocked() const { return memory->read<unsigned char>("unit_purchase_blocked") != 0; }
