@@ -340,29 +340,33 @@ TEST_F(BattleFacts, CratesCarryWhatTheTextsSayFromTheLevelTheyFallOn) {
 }
 
 TEST_F(BattleFacts, EventsCausticWallsAndTheDevilWhereTheBriefingsSayThem) {
-  const std::vector<std::string> events = {"zemětřesení", "vichřice", "mor,", "požár", "bandit"};
-  bool events_told = false;
+  // Each is announced by the briefing of the mission that brings it first, and comes on no
+  // mission before a briefing has told of it.
+  struct Told {
+    const char* what;
+    std::vector<std::string> stems;
+    bool LevelFacts::*fact;
+    bool told;
+  };
+  Told things[] = {{"the events", {"zemětřesení", "vichřice", "mor,", "požár", "bandit"}, &LevelFacts::events, false},
+                   {"the caustic walls", {"žíravin"}, &LevelFacts::caustic, false},
+                   {"the devil", {"ďábl"}, &LevelFacts::devil, false}};
   for (int level = 0; level < LEVEL_COUNT; ++level) {
     SCOPED_TRACE("mission " + std::to_string(level + 1));
     const std::string text = briefing(level);
-    const LevelFacts& f = facts[level];
-    if (names(text, events)) {
-      EXPECT_TRUE(f.events);
-      EXPECT_FALSE(level > 0 && facts[level - 1].events) << "the events came a mission earlier";
-      events_told = true;
-    }
-    if (f.events) {
-      EXPECT_TRUE(events_told) << "events come before a briefing warns of them";
-    }
-    if (names(text, {"žíravin"})) {
-      EXPECT_TRUE(f.caustic);
-      EXPECT_FALSE(level > 0 && facts[level - 1].caustic) << "the caustic walls came a mission earlier";
-    }
-    if (names(text, {"ďábl"})) {
-      EXPECT_TRUE(f.devil);
-      EXPECT_FALSE(level > 0 && facts[level - 1].devil) << "the devil came a mission earlier";
+    for (Told& t : things) {
+      const bool here = facts[level].*t.fact;
+      if (names(text, t.stems)) {
+        EXPECT_TRUE(here) << t.what << ": told of, but not there";
+        EXPECT_FALSE(level > 0 && facts[level - 1].*t.fact) << t.what << " came a mission earlier";
+        t.told = true;
+      }
+      if (here) {
+        EXPECT_TRUE(t.told) << t.what << ": there before a briefing tells of it";
+      }
     }
   }
+  for (const Told& t : things) EXPECT_TRUE(t.told) << "no briefing tells of " << t.what;
 }
 
 }  // namespace

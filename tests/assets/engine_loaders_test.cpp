@@ -250,8 +250,8 @@ std::vector<int> request(TextureStore& store, const Request* begin, const Reques
   return handles;
 }
 
-// A loaded texture is the file's size (a power of two, so never resampled) and has the
-// filters its request asked for.
+// A loaded texture is the file's picture (its size, a power of two, so never resampled, and
+// every texel's colour) and has the filters its request asked for.
 void expect_loaded_as_requested(TextureStore& store, int handle, const std::string& file, int filter) {
   SCOPED_TRACE(file);
   const TextureEntry& entry = store.get_entries().at(handle);
@@ -265,8 +265,17 @@ void expect_loaded_as_requested(TextureStore& store, int handle, const std::stri
   glBindTexture(GL_TEXTURE_2D, id);
   glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
   glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
-  EXPECT_EQ(width, bmp.width);
-  EXPECT_EQ(height, bmp.height);
+  ASSERT_EQ(width, bmp.width);
+  ASSERT_EQ(height, bmp.height);
+  const TextureImage texture(id);
+  int wrong = 0;
+  for (int y = 0; y < bmp.height; ++y)
+    for (int x = 0; x < bmp.width; ++x) {
+      const Rgb c = bmp.at(x, y);
+      const unsigned char* t = texture.at(x, y);
+      wrong += t[0] != c.r || t[1] != c.g || t[2] != c.b;
+    }
+  EXPECT_EQ(wrong, 0) << "texels that are not the file's";
   const TextureFilters filters = texture_filters_for(filter);
   EXPECT_EQ(texture_parameter(id, GL_TEXTURE_MIN_FILTER), filters.min_filter);
   EXPECT_EQ(texture_parameter(id, GL_TEXTURE_MAG_FILTER), filters.mag_filter);

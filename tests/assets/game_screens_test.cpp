@@ -2,8 +2,10 @@
 // 1024 x 768 and at 800 x 600, as a player sees it: the assets loaded in both phases, then
 // render_frame on each screen. Each frame is saved as a PNG picture in
 // build/preview/game_screens for looking at. The checks find what the player would see go
-// wrong: castles under the HUD or its panels, news lines that cannot be read over the scene,
-// texts printed on the borders of the panels drawn for them, castles that stones fly through.
+// wrong: a screen showing another screen's pictures, texts or state (a defeat for a victory,
+// one help page for another, an item bought that is for sale), castles under the HUD or its
+// panels, news lines that cannot be read over the scene, texts printed on the borders of the
+// panels drawn for them, castles that stones fly through.
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -15,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -45,6 +48,7 @@
 #include "tests/support/game_data.h"
 #include "tests/assets/luminance.h"
 #include "tests/support/gl_test_context.h"
+#include "tests/support/screen_probe.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -98,6 +102,23 @@ struct Picture {
 
 using test_support::contrast;
 using test_support::luminance;
+using screen_probe::Bitmap;
+using screen_probe::brightness;
+using screen_probe::control_rects;
+using screen_probe::count;
+using screen_probe::difference;
+using screen_probe::expect_shows;
+using screen_probe::ink;
+using screen_probe::find_control;
+using screen_probe::Rect;
+using screen_probe::ScriptControl;
+using screen_probe::scaled;
+using screen_probe::Shade;
+using screen_probe::white;
+using Controls = std::vector<ScriptControl>;
+
+// A disabled control is drawn at this share of its picture's colours.
+constexpr float DISABLED_TINT = 0.4f;
 
 // The game loaded at one window size: one process per resolution, since the screens are
 // laid out for the window size once, when the assets load.
@@ -227,6 +248,84 @@ class GameScreens : public ::testing::TestWithParam<Resolution> {
     return boxes;
   }
 
+  // What the screen checks measure against: the window, the screen scripts laid out for it,
+  // the pictures of the Data folder.
+  Rect whole() const { return {0, 0, static_cast<float>(size.width), static_cast<float>(size.height)}; }
+  Controls script(const char* name) const {
+    return screen_probe::read_script(std::string("Data/Menu/") + name, size.width, size.height);
+  }
+  // A script's full-screen picture.
+  static Bitmap background(const Controls& controls) {
+    for (const ScriptControl& c : controls)
+      if (c.type == "IMAGE" && !c.pictures.empty()) return Bitmap::load(c.pictures[0]);
+    ADD_FAILURE() << "no picture";
+    return Bitmap::filled("no picture", 255, 0, 255);
+  }
+  // The share of the box's pixels that differ clearly from the picture stretched over the window.
+  double share_differing(const Picture& frame, const Rect& box, const Bitmap& picture) const {
+    int differing = 0, all = 0;
+    screen_probe::for_each_point(frame, box, {}, 1, [&](int x, int y) {
+      differing += screen_probe::distance(screen_probe::pixel(frame, x, y), picture.over(whole(), x, y)) > 60;
+      ++all;
+    });
+    return all ? static_cast<double>(differing) / all : 0.0;
+  }
+  // Every button, box and slider of the script shows its first picture at its place.
+  void expect_controls_shown(const Picture& frame, const Controls& controls) {
+    for (const ScriptControl& c : controls) {
+      if (c.type == "IMAGE" || c.pictures.empty()) continue;
+      EXPECT_LT(screen_probe::difference(frame, c.rect.inset(2), c.rect, Bitmap::load(c.pictures[0])), 8.0)
+          << c.name << " is not at " << c.rect;
+    }
+  }
+  // The briefings of Data/text.txt: "@n" breaks a line, "@end" ends a text, every other word
+  // is followed by a blank.
+  static std::vector<std::string> mission_texts() {
+    std::vector<std::string> texts(1);
+    std::istringstream tokens(test_support::read_file("Data/text.txt"));
+    for (std::string token; tokens >> token;) {
+      if (token == "@end")
+        texts.emplace_back();
+      else
+        texts.back() += token == "@n" ? std::string("\n") : token + " ";
+    }
+    texts.pop_back();
+    return texts;
+  }
+  // The text alone, white on black, where the briefing panel prints it.
+  Picture briefing_text_alone(const std::string& text) {
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glColor3f(1, 1, 1);
+    const Rect at = scaled(170, 100, 0, 0, size.width, size.height);
+    text_font.print(static_cast<float>(static_cast<int>(at.x)), static_cast<float>(static_cast<int>(at.y)), "%s",
+                    text.c_str());
+    return read();
+  }
+  // The briefing panel over the battle: its buttons at their places and the level's own text,
+  // not the next level's: the frame is lighter where only the own text has ink than where
+  // only the other's has.
+  void expect_briefing(const Picture& frame, const Controls& briefing, int level) {
+    expect_controls_shown(frame, briefing);
+    const std::vector<std::string> texts = mission_texts();
+    ASSERT_EQ(texts.size(), static_cast<std::size_t>(LEVEL_COUNT));
+    const Picture own = briefing_text_alone(texts[level]);
+    const Picture other = briefing_text_alone(texts[(level + 1) % LEVEL_COUNT]);
+    double own_sum = 0, other_sum = 0;
+    int own_ink = 0, other_ink = 0;
+    for (int y = 0; y < size.height; ++y)
+      for (int x = 0; x < size.width; ++x) {
+        const bool in_own = brightness(screen_probe::pixel(own, x, y)) > 450;
+        const bool in_other = brightness(screen_probe::pixel(other, x, y)) > 450;
+        if (in_own == in_other) continue;
+        (in_own ? own_sum : other_sum) += brightness(screen_probe::pixel(frame, x, y));
+        ++(in_own ? own_ink : other_ink);
+      }
+    ASSERT_GT(own_ink, 200);
+    ASSERT_GT(other_ink, 200);
+    EXPECT_GT(own_sum / own_ink, other_sum / other_ink + 150) << "the text of mission " << level + 1;
+  }
+
   Resolution size{};
   std::unique_ptr<test_support::GlTestContext> gl;
   test_support::TempDir dir;
@@ -235,12 +334,24 @@ class GameScreens : public ::testing::TestWithParam<Resolution> {
 constexpr GameScreens::Colour GameScreens::NEWS_COLOURS[3];
 
 TEST_P(GameScreens, EveryScreenAsAPlayerSeesIt) {
-  save(frames(1), "loading");
+  const Rect window = whole();
+  const Bitmap black = Bitmap::filled("nothing drawn", 0, 0, 0);
+  {
+    SCOPED_TRACE("loading");
+    const Picture loading = frames(1);
+    save(loading, "loading");
+    expect_shows(loading, window, window, Bitmap::load("Data/Gfx/load.bmp"), {&black});
+  }
   load_everything();
 
-  // The three logos, each at its brightest.
+  // The three logos, each at its brightest, in their order.
+  const Rect logo_place = scaled(120, 180, 400, 120, size.width, size.height);
+  const Bitmap logos[3] = {Bitmap::load("Data/Gfx/Log/Logo_Pelmont05.bmp"),
+                           Bitmap::load("Data/Gfx/www.pelmont.example.bmp"),
+                           Bitmap::load("Data/Gfx/Log/Nap_Kastrun01.bmp")};
   screen_state = SCREEN_LOGOS;
   for (int logo = 0; logo < 3; ++logo) {
+    SCOPED_TRACE("logo " + std::to_string(logo + 1));
     Picture brightest;
     for (int i = 0; i < 400 && screen_state == SCREEN_LOGOS; ++i) {
       const float before = logo_step;
@@ -250,29 +361,59 @@ TEST_P(GameScreens, EveryScreenAsAPlayerSeesIt) {
         break;
       }
     }
-    ASSERT_FALSE(brightest.rgb.empty()) << "logo " << logo + 1;
+    ASSERT_FALSE(brightest.rgb.empty());
     save(brightest, "logo" + std::to_string(logo + 1));
+    expect_shows(brightest, logo_place, logo_place, logos[logo], {&logos[(logo + 1) % 3], &logos[(logo + 2) % 3], &black});
   }
 
-  // The videos some seconds into their showing.
+  // The videos some seconds into their showing: the intro (whose picture lies farther away,
+  // inside a black border) at its two castles, the right one with red roofs; the outro, over
+  // the whole window, at its credits under the free land's blue flags.
   std::uint32_t clock_ms = 100000;
   platform::set_test_millisecond_clock([&clock_ms] { return clock_ms; });
   struct Video {
     const char* name;
     ScreenState screen;
+    bool framed;
   };
-  for (const Video& v : {Video{"intro", SCREEN_INTRO}, Video{"outro", SCREEN_OUTRO}}) {
+  const auto red = [](const Shade& c) { return c[0] > 140 && c[1] < 90 && c[2] < 90; };
+  const auto lit = [](const Shade& c) { return brightness(c) > 0; };
+  const auto any = [](const Shade&) { return true; };
+  const Rect bottom_band{0, size.height * 0.97f, static_cast<float>(size.width), size.height * 0.03f};
+  const Rect right_band{size.width * 0.97f, 0, size.width * 0.03f, static_cast<float>(size.height)};
+  for (const Video& v : {Video{"intro", SCREEN_INTRO, true}, Video{"outro", SCREEN_OUTRO, false}}) {
+    SCOPED_TRACE(v.name);
     screen_state = v.screen;
     frames(1);
     clock_ms += 6000;
     const Picture frame = frames(2);  // the first shows the frame chosen before the clock moved
     EXPECT_EQ(screen_state, v.screen);
-    EXPECT_GT(frame.lit_count({0, 0, size.width, size.height}), size.width * size.height / 4) << v.name;
     save(frame, v.name);
+    const int band_pixels = count(frame, bottom_band, lit) + count(frame, right_band, lit);
+    const int band_size = count(frame, bottom_band, any) + count(frame, right_band, any);
+    if (v.framed)
+      EXPECT_EQ(band_pixels, 0) << "the video reaches the window's edges";
+    else
+      EXPECT_GT(band_pixels, band_size * 9 / 10) << "the video leaves a border";
+    const int roofs = count(frame, {size.width / 2.0f, 0, size.width / 2.0f, static_cast<float>(size.height)}, red);
+    if (v.framed)
+      EXPECT_GT(roofs, size.width * size.height / 2000) << "no red roofs on the right castle";
+    else
+      EXPECT_EQ(roofs, 0) << "red in the free land";
     clock_ms += 60000;
   }
   platform::set_test_millisecond_clock({});
 
+  // The menus, each told from the screens a slip would show in its place by its background
+  // picture, where the controls leave it free, and by what it draws over it.
+  const Controls main_menu = script("menu.men"), settings = script("menu_nast.men"),
+                 levels = script("menu_vyber.men"), research = script("menu_vyz.men"), help = script("menu_nap.men");
+  const Bitmap main_menu_picture = background(main_menu), settings_picture = background(settings),
+               levels_picture = background(levels), research_picture = background(research);
+  const Bitmap pages[3] = {Bitmap::load("Data/Gfx/Nap/strana1.bmp"), Bitmap::load("Data/Gfx/Nap/strana2.bmp"),
+                           Bitmap::load("Data/Gfx/Nap/strana3.bmp")};
+  const Bitmap credits = Bitmap::load("Data/Gfx/credits.bmp").keyed(0, 255, 0);
+  const Bitmap swords = Bitmap::load("Data/Gfx/Kastrun_Mece01.bmp");
   struct Menu {
     const char* name;
     ScreenState screen;
@@ -284,46 +425,196 @@ TEST_P(GameScreens, EveryScreenAsAPlayerSeesIt) {
       {"help2", SCREEN_HELP, 0, 1, 2},                 {"help3", SCREEN_HELP, 0, 2, 2},
       {"credits", SCREEN_CREDITS, 0, 0, 240},
   };
+  const int h = size.width / 70;  // the size of the text font
   for (const Menu& m : menus) {
+    SCOPED_TRACE(m.name);
     screen_state = m.screen;
     current_level = m.level;
     help_page = m.help_page;
     research_hint_pending = true;
-    save(frames(m.frames), m.name);
+    const Picture frame = frames(m.frames);
+    save(frame, m.name);
+    switch (m.screen) {
+      case SCREEN_MAIN_MENU: {
+        // The globe turns over the middle of the window.
+        const Rect globe{size.width / 2.0f - size.height * 0.3f, size.height * 0.2f, size.height * 0.6f,
+                         size.height * 0.6f};
+        std::vector<Rect> free = control_rects(main_menu);
+        free.push_back(globe);
+        expect_shows(frame, window, window, main_menu_picture, {&settings_picture, &levels_picture}, free);
+        const Rect middle = globe.inset(size.height * 0.15f);
+        EXPECT_GT(share_differing(frame, middle, main_menu_picture), 0.9) << "no globe over the middle";
+        break;
+      }
+      case SCREEN_SETTINGS:
+        expect_shows(frame, window, window, settings_picture, {&main_menu_picture, &levels_picture},
+                     control_rects(settings));
+        break;
+      case SCREEN_LEVEL_SELECT: {
+        // The swords over the current mission's button, the pointer to the research beside
+        // its button; the first mission alone is open.
+        const ScriptControl& pointer_button = find_control(levels, "ID_BUT_VYZ");
+        const Rect hint{pointer_button.rect.x + pointer_button.rect.w + 45,
+                        pointer_button.rect.y + pointer_button.rect.h / 2 - h / 2, size.width * 0.45f,
+                        static_cast<float>(h)};
+        std::vector<Rect> free = control_rects(levels);
+        free.push_back(pointer_button.rect.inset(-100));
+        free.push_back(hint);
+        expect_shows(frame, window, window, levels_picture, {&main_menu_picture, &research_picture}, free);
+        // The square of the swords as the last frame drew it, centred on a button.
+        const float side = highlight_size;
+        const auto square_on = [&](const Rect& r) {
+          return Rect{r.x + r.w / 2 - side / 2, r.y + r.h / 2 - side / 2, side, side};
+        };
+        for (int n = 1; n <= LEVEL_COUNT; ++n) {
+          SCOPED_TRACE("mission button " + std::to_string(n));
+          const ScriptControl& button = find_control(levels, "ID_BUTTON" + std::to_string(n));
+          const Bitmap picture = Bitmap::load(button.pictures.at(0));
+          const double open = difference(frame, button.rect, button.rect, picture, 1.0f);
+          const double locked = difference(frame, button.rect, button.rect, picture, DISABLED_TINT);
+          EXPECT_EQ(open < locked, n == 1) << "open " << open << ", locked " << locked;
+          // Where the blades and hilts would lie over it, the button shows its own look or
+          // the swords over it.
+          const Rect square = square_on(button.rect);
+          const float tint = open < locked ? 1.0f : DISABLED_TINT;
+          long off = 0, points = 0;
+          screen_probe::for_each_point(frame, square, {}, 1, [&](int x, int y) {
+            if (brightness(swords.over(square, x, y)) < 150) return;
+            off += screen_probe::distance(screen_probe::pixel(frame, x, y), picture.over(button.rect, x, y, tint));
+            ++points;
+          });
+          ASSERT_GT(points, 100);
+          const double swords_shown = off / (3.0 * points);
+          if (n == m.level + 1)
+            EXPECT_GT(swords_shown, 30.0) << "no swords over the current mission";
+          else
+            EXPECT_LT(swords_shown, 12.0) << "swords over another mission";
+        }
+        EXPECT_GT(ink(frame, hint, window, levels_picture), 5 * h) << "the pointer to the research";
+        break;
+      }
+      case SCREEN_HELP: {
+        std::vector<const Bitmap*> others = {&credits};
+        for (int page = 0; page < 3; ++page)
+          if (page != m.help_page) others.push_back(&pages[page]);
+        expect_shows(frame, window, window, pages[m.help_page], others, control_rects(help));
+        expect_controls_shown(frame, help);
+        break;
+      }
+      case SCREEN_CREDITS: {
+        // The picture in the middle third, a fire burning in the lower half on either side.
+        const Rect middle{static_cast<float>(size.width / 3), 0, static_cast<float>(size.width / 3),
+                          static_cast<float>(size.height)};
+        expect_shows(frame, middle, middle, credits, {&pages[0], &black});
+        const auto fire = [](const Shade& c) { return c[0] > 150 && c[1] > 150 && c[2] < c[0] / 2; };
+        for (float third : {0.0f, 2.0f}) {
+          const Rect side{third * size.width / 3, size.height / 2.0f, size.width / 3.0f, size.height / 2.0f};
+          EXPECT_GT(count(frame, side, fire), size.width * size.height / 400) << "no fire in " << side;
+        }
+        break;
+      }
+      default:
+        break;
+    }
   }
 
-  screen_state = SCREEN_RESEARCH;
-  player_side.research_points = 1234;
-  research_tooltip = RESEARCH_DESCRIPTIONS[4];
-  save(frames(2), "research");
+  // Research: two items bought as the player buys them (their buttons dimmed, the others
+  // still for sale), the points and the hovered item's description printed on their panels.
+  // Then the items are for sale again; their effects stay, harmless to the battles below.
+  {
+    SCOPED_TRACE("research");
+    screen_state = SCREEN_RESEARCH;
+    bool available_before[RESEARCH_ITEM_COUNT];
+    std::copy(std::begin(research_available), std::end(research_available), available_before);
+    const int bought[] = {RESEARCH_FIRE_SHOTS, RESEARCH_GOLD_MINING};
+    player_side.research_points = 1234 + RESEARCH_COST[bought[0]] + RESEARCH_COST[bought[1]];
+    for (int item : bought) ASSERT_TRUE(research_purchase(item)) << "item " << item;
+    ASSERT_EQ(player_side.research_points, 1234);
+    research_tooltip = RESEARCH_DESCRIPTIONS[4];
+    const Picture frame = frames(2);
+    save(frame, "research");
+    const Rect points = scaled(20, 300, 150, 15, size.width, size.height);
+    const Rect description = scaled(177, 311, 250, 45, size.width, size.height);
+    std::vector<Rect> free = control_rects(research);
+    free.push_back(points);
+    free.push_back(description);
+    expect_shows(frame, window, window, research_picture, {&levels_picture, &settings_picture}, free);
+    for (int item = 0; item < RESEARCH_ITEM_COUNT; ++item) {
+      SCOPED_TRACE("item " + std::to_string(item));
+      const ScriptControl& button = find_control(research, "ID_BUTTON" + std::to_string(item + 1));
+      const Bitmap picture = Bitmap::load(button.pictures.at(0));
+      const double for_sale = difference(frame, button.rect, button.rect, picture, 1.0f);
+      const double sold = difference(frame, button.rect, button.rect, picture, DISABLED_TINT);
+      const bool is_bought = std::find(std::begin(bought), std::end(bought), item) != std::end(bought);
+      EXPECT_EQ(sold < for_sale, is_bought) << "for sale " << for_sale << ", bought " << sold;
+      EXPECT_LT(std::min(for_sale, sold), 10.0);
+    }
+    EXPECT_GT(count(frame, points, white), 5 * h) << "the research points";
+    EXPECT_GT(count(frame, description, white), 20 * h) << "the description";
+    std::copy(std::begin(available_before), std::end(available_before), research_available);
+    enable_numbered_buttons(research_screen, research_available);
+  }
 
   // Battles of three levels (the fifth with its survival clock), each with its briefing at
   // the start and, on the first, the same panel opened in the middle of the battle. The
   // clock stands, so the info box and the event banner stay up however long a frame takes.
+  const Controls briefing = script("menu_uvod.men"), hud = script("menu_hra.men");
+  const Controls panel_button = {find_control(hud, "ID_BUT_LISTA")};
   platform::set_test_millisecond_clock([&clock_ms] { return clock_ms; });
   for (int level : {0, 4, 11}) {
     const std::string name = "battle" + std::to_string(level + 1);
+    SCOPED_TRACE(name);
     start_battle(level);
     for (int type : {UNIT_LIGHT, UNIT_HEAVY}) player_army.add_unit(type);
     enemy_army.add_unit(UNIT_SKELETON);
-    save(frames(3), name + "_briefing");
+    const Picture at_start = frames(3);
+    save(at_start, name + "_briefing");
+    expect_controls_shown(at_start, panel_button);
+    expect_briefing(at_start, briefing, level);
     make_busy();
-    save(frames(60), name);
+    const Picture running = frames(60);
+    save(running, name);
+    expect_controls_shown(running, panel_button);
+    for (const ScriptControl& button : briefing) {
+      EXPECT_GT(difference(running, button.rect, button.rect, Bitmap::load(button.pictures.at(0))), 20.0)
+          << "the briefing's " << button.name << " over the running battle";
+    }
     if (level != 0) continue;
     game_paused = briefing_visible = true;
-    save(frames(2), name + "_paused");
+    const Picture paused = frames(2);
+    save(paused, name + "_paused");
+    expect_briefing(paused, briefing, level);
   }
   platform::set_test_millisecond_clock({});
 
+  // The statistics of a victory and of a defeat: each on its own background, the bonus line
+  // under the score on the victory alone, the figures and the prompt on both.
   screen_state = SCREEN_STATISTICS;
   game_stats = GameStats{3000, 10, 20, 5, 30, 1, 3};
   player_graph.samples = {0, 100, 200, 300, 250};
   enemy_graph.samples = {0, 2000, 3000, 4000, 4000};
   current_level = 2;
+  const Bitmap victory = Bitmap::load("Data/Gfx/Background/TPBvytezstvy.bmp"),
+               defeat = Bitmap::load("Data/Gfx/Background/TPBprohra.bmp");
+  const auto row = [&](int y) { return scaled(20, static_cast<float>(y), 300, 15, size.width, size.height); };
+  const Rect figures = scaled(20, 50, 300, 150, size.width, size.height), score = row(155), bonus = row(180),
+             prompt = scaled(200, 440, 260, 15, size.width, size.height),
+             graph = scaled(30, 200, 580, 240, size.width, size.height);
   for (GameResult result : {RESULT_WON, RESULT_LOST}) {
+    const bool won = result == RESULT_WON;
+    SCOPED_TRACE(won ? "victory" : "defeat");
     enter_blink_ms = 600;
     game_result = result;
-    save(frames(1), result == RESULT_WON ? "statistics_victory" : "statistics_defeat");
+    const Picture frame = frames(1);
+    save(frame, won ? "statistics_victory" : "statistics_defeat");
+    expect_shows(frame, window, window, won ? victory : defeat, {won ? &defeat : &victory},
+                 {figures, bonus, prompt, graph});
+    EXPECT_GT(count(frame, score, white), 5 * h) << "the score";
+    EXPECT_GT(count(frame, prompt, white), 10 * h) << "the prompt";
+    if (won)
+      EXPECT_GT(count(frame, bonus, white), 10 * h) << "no bonus line";
+    else
+      EXPECT_EQ(count(frame, bonus, white), 0) << "a bonus line";
   }
 }
 
@@ -342,10 +633,11 @@ TEST_P(GameScreens, TheMainMenuShowsTheWholeTitle) {
   for (int y = 0; y < size.height / 2; ++y)
     for (int x = 0; x < size.width; ++x) {
       if (!gold(background.at(x, y))) continue;
-      ++title;
+      // The title's letters, above the globe and right of the buttons, whose gold looks alike.
+      title += x >= size.width / 4 && x < size.width * 3 / 4 && y < size.height / 5;
       covered += !std::equal(background.at(x, y), background.at(x, y) + 3, menu.at(x, y));
     }
-  EXPECT_GT(title, 1000);
+  EXPECT_GT(title, 1000) << "no title in the background";
   EXPECT_EQ(covered, 0) << "of " << title << " title pixels";
 }
 
@@ -360,12 +652,14 @@ TEST_P(GameScreens, TheCastlesLeaveTheHudAndItsPanelsClear) {
     start_battle(level);
     enemy_side.gold = enemy_side.stone = enemy_side.castle_hp = 999999;
     const Picture castles = visible_castles();
+    ASSERT_GT(castles.lit_count(window), size.width * size.height / 50) << "no castles drawn";
     const Box panel = drawn_alone(draw_opponent_panel).ink(window);
     const Box texts = drawn_alone(draw_wall_and_castle_texts).ink(window);
     ASSERT_FALSE(panel.empty());
     ASSERT_FALSE(texts.empty());
     EXPECT_LE(panel.x1, size.width - 8) << "the opponent's panel reaches the window's edge";
     std::vector<Box> clear = hud_buttons();
+    ASSERT_GE(clear.size(), 5u) << "the HUD shows hardly a button";
     clear.push_back(panel);
     clear.push_back(texts);
     for (const Box& box : clear)
@@ -385,6 +679,8 @@ TEST_P(GameScreens, NewsLinesStayReadableOverTheCastles) {
     add_news();
     const Picture castles = visible_castles();
     const std::vector<Box> buttons = hud_buttons();
+    ASSERT_EQ(message_log.lines.size(), static_cast<std::size_t>(MESSAGE_LOG_VISIBLE));
+    int crossing = 0;  // lines over castle pixels, whose contrast is measured
     for (std::size_t i = 0; i < message_log.lines.size(); ++i) {
       const LogMessage& line = message_log.lines[i];
       const float y = message_log.line_y(i);
@@ -398,6 +694,7 @@ TEST_P(GameScreens, NewsLinesStayReadableOverTheCastles) {
         for (int px = box.x0; px < box.x1; ++px)
           if (castles.lit(px, py)) sum += luminance(castles.at(px, py)), ++n;
       if (n == 0) continue;
+      ++crossing;
       const double under = sum / n;
       const Colour& c = NEWS_COLOURS[i % 3];
       const unsigned char text[3] = {static_cast<unsigned char>(c.r * 255), static_cast<unsigned char>(c.g * 255),
@@ -406,6 +703,7 @@ TEST_P(GameScreens, NewsLinesStayReadableOverTheCastles) {
       const double needed = c.g == 0 ? 2.0 : 3.0;
       EXPECT_GE(contrast(luminance(text), under), needed) << "line " << i << " \"" << line.text << "\" over luminance " << under;
     }
+    EXPECT_GT(crossing, 0) << "no line crosses a castle";
   }
 }
 

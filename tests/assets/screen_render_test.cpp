@@ -79,6 +79,16 @@ struct Picture {
   std::vector<unsigned char> rgb;
   explicit Picture(const test_support::GlTestContext& gl) : width(gl.width()), height(gl.height()), rgb(gl.read_rgb()) {}
   const unsigned char* at(int x, int y) const { return &rgb[(static_cast<std::size_t>(y) * width + x) * 3]; }
+  // The bounding box of the pixels inside the box that differ from the other picture's
+  // (right and bottom excluded; empty, left >= right, when none does).
+  Box changed(const Picture& other, const Box& box) const {
+    Box ink{box.right, box.bottom, box.left, box.top};
+    for (int y = std::max(0, box.top); y < std::min(height, box.bottom); ++y)
+      for (int x = std::max(0, box.left); x < std::min(width, box.right); ++x)
+        if (!std::equal(at(x, y), at(x, y) + 3, other.at(x, y)))
+          ink = {std::min(ink.left, x), std::min(ink.top, y), std::max(ink.right, x + 1), std::max(ink.bottom, y + 1)};
+    return ink;
+  }
   template <typename Test>
   int count(const Box& box, Test test) const {
     int n = 0;
@@ -153,8 +163,17 @@ TEST_F(ScreenRender, TheResearchHintFitsTheWindowAtEveryResolution) {
     const GuiControl* button = screen.get_control("ID_BUT_VYZ");
     ASSERT_NE(button, nullptr);
     const float x = button->x + button->width + 20;
-    font.print(x, button->y + button->height / 2 - h / 2, kResearchHint);
+    const float top = button->y + button->height / 2 - h / 2;
+    const Picture before(gl);
+    font.print(x, top, kResearchHint);
     const int right = font.line_right[0] - static_cast<int>(x);  // the viewport starts at 0
+    // The letters themselves end where the font says the line ends.
+    const Picture after(gl);
+    const Box row{0, static_cast<int>(top) - h, r.width, static_cast<int>(top) + 2 * h};
+    const Box ink = after.changed(before, row);
+    ASSERT_GT(ink.right, ink.left) << "the hint prints nothing";
+    EXPECT_GT(ink.right - ink.left, 20 * h);
+    EXPECT_NEAR(ink.right, right, h / 2);
     EXPECT_LE(right, r.width - kWindowFrame) << "the hint runs past the window";
     // Nor does it run into another control.
     for (const GuiControl* control : screen.controls) {
@@ -188,11 +207,11 @@ TEST_F(ScreenRender, TheLogosFadeInWithoutAGreenFrame) {
     store.set_color_key(logo.key_r, logo.key_g, logo.key_b, 0);
     const int handle = store.add_texture(logo.file, F, false);
     store.load_all(false);
+    // The rectangle (120, 180, 400, 120) of the 640 x 480 screen.
+    const Box place{120 * r.width / 640, 180 * r.height / 480, 520 * r.width / 640, 300 * r.height / 480};
     for (float alpha : {0.5f, 1.0f}) {
       glClear(GL_COLOR_BUFFER_BIT);
-      // The rectangle (120, 180, 400, 120) of the 640 x 480 screen.
-      Quad2D quad(store.gl_id(handle), 120 * r.width / 640.0f, 180 * r.height / 480.0f, 400 * r.width / 640.0f,
-                  120 * r.height / 480.0f);
+      Quad2D quad(store.gl_id(handle), place.left, place.top, place.right - place.left, place.bottom - place.top);
       quad.alpha_test = false;
       glEnable(GL_BLEND);
       glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -204,6 +223,10 @@ TEST_F(ScreenRender, TheLogosFadeInWithoutAGreenFrame) {
         return p[1] > 24 && p[1] > 2 * std::max(p[0], p[2]) + 8;
       });
       EXPECT_EQ(green, 0) << "green pixels at alpha " << alpha;
+      // And the logo is there: its picture's lit pixels show at the logo's place.
+      EXPECT_GT(picture.count(place, [](const unsigned char* p) { return p[0] + p[1] + p[2] > 150; }),
+                (place.right - place.left) * (place.bottom - place.top) / 50)
+          << "no logo at alpha " << alpha;
       if (alpha == 1.0f) save_png(*gl, std::string(logo.name) + ".png");
     }
   }
@@ -230,6 +253,13 @@ TEST_F(ScreenRender, EachLogoFitsItsPicture) {
       }
     }
     EXPECT_EQ(ink, 0) << "drawn pixels within " << margin << " columns of the picture's sides";
+    int drawn = 0;
+    for (int y = 0; y < height; ++y) {
+      const BYTE* line = FreeImage_GetScanLine(bitmap, y);
+      for (int x = margin; x < width - margin; ++x)
+        drawn += line[3 * x + FI_RGBA_RED] + line[3 * x + FI_RGBA_GREEN] + line[3 * x + FI_RGBA_BLUE] > 60;
+    }
+    EXPECT_GT(drawn, width * height / 50) << "the picture shows no logo";
     FreeImage_Unload(bitmap);
   }
 }
@@ -248,8 +278,11 @@ TEST_F(ScreenRender, TheWebAddressLineStandsClearOfTheTitle) {
     screen.draw();
     const Picture background(gl);
     const Box around{20 - h / 2, 20 - h / 2, right + h, 20 + 2 * h};
-    const int gold = background.count(around, [](const unsigned char* p) { return p[0] > 120 && p[0] > p[2] + 60; });
-    EXPECT_EQ(gold, 0) << "title pixels around the web-address line";
+    const auto title_gold = [](const unsigned char* p) { return p[0] > 120 && p[0] > p[2] + 60; };
+    EXPECT_GT(right - 20, 10 * h) << "the line prints nothing";
+    const Box title{r.width / 4, 0, r.width * 3 / 4, r.height / 5};  // above the globe, right of the buttons
+    EXPECT_GT(background.count(title, title_gold), 1000) << "no title in the background";
+    EXPECT_EQ(background.count(around, title_gold), 0) << "title pixels around the web-address line";
     glColor3f(0, 0.6f, 0);
     font.print(20, 20, "%s", line.c_str());
     glColor3f(1, 1, 1);
@@ -296,10 +329,17 @@ TEST_F(ScreenRender, EveryBriefingFitsItsPanel) {
       quad.draw();
       drawn.screen.draw();
       glColor3f(1, 1, 1);
+      const Picture before(gl);
       drawn.font.print(x, y, "%s", texts[n].c_str());
       for (int line = 0; line < drawn.font.line_count; ++line)
         EXPECT_LE(drawn.font.line_right[line] - x, screen.scale_x(480 - 6)) << "line " << line + 1;
       EXPECT_LE(y + drawn.font_size * drawn.font.line_count, top_of_buttons) << "the text runs into the buttons";
+      // The letters as printed: several lines of them, inside the frame and above the buttons.
+      const Box ink = Picture(gl).changed(before, Box{0, 0, r.width, r.height});
+      ASSERT_GT(ink.bottom - ink.top, 3 * drawn.font_size) << "the text prints less than three lines";
+      EXPECT_GE(ink.left, static_cast<int>(x) - 1);
+      EXPECT_LE(ink.right, screen.scale_x(480 - 6));
+      EXPECT_LE(ink.bottom, top_of_buttons);
       if (n == 4) save_png(gl, "briefing5_" + std::to_string(r.width) + "x" + std::to_string(r.height) + ".png");
     }
   });
@@ -369,7 +409,10 @@ TEST_F(ScreenRender, TheSnowUnderTheWhitePanelTextsIsDarkEnoughToReadThem) {
       sum += luminance(p);
       return true;
     });
-    ASSERT_GT(pixels, 0) << t.text;
+    ASSERT_GT(right - t.x, 3 * h) << t.text;
+    // The battlefield lies under the text (a black window would pass for dark snow).
+    EXPECT_GT(ground.count(box, [](const unsigned char* p) { return p[0] + p[1] + p[2] > 30; }), pixels * 9 / 10)
+        << t.text << " over no battlefield";
     // White text needs a background of at most 0.3 luminance for a contrast of 3 to 1.
     EXPECT_LE(sum / pixels, 0.30) << t.text << " at " << t.x << ", " << t.y;
   }

@@ -92,7 +92,8 @@ class Campaign : public GameTest {
   }
 
   // Light soldiers bought on the HUD as the gold allows, until the battle is
-  // decided. A click buys one unless the plague (a random event from the
+  // decided. No science centre is bought, so the battle earns no research
+  // points and a booked victory adds the level's bonus alone. A click buys one unless the plague (a random event from the
   // fourth mission on) blocks unit purchases at that moment.
   void buy_soldiers_until_decided()
   {
@@ -152,10 +153,10 @@ TEST_F(CampaignWon, AVictoryUnlocksTheNextLevelAndABoughtItemStaysBought)
   start_battle(1);
   buy_soldiers_until_decided();
   expect_statistics(RESULT_WON);
-  const int earned = game->memory_int("level_research_points");
+  EXPECT_EQ(0, game->memory_int("level_research_points")) << "points earned without a science centre";
   game->press("Return");
   ASSERT_TRUE(game->wait_for_screen(SCREEN_LEVEL_SELECT));
-  const int points = STARTING_POINTS + RESEARCH_BONUS[0] + earned;
+  const int points = STARTING_POINTS + RESEARCH_BONUS[0];
   EXPECT_EQ(flag_digits::file("110000000000"), read_file(file("Data/data1.txt")));
   EXPECT_EQ(research_file(points), read_file(file("Data/data2.txt")));
   expect_enabled_level_buttons(2);
@@ -197,17 +198,19 @@ TEST_F(CampaignWon, WinningTheLastLevelPlaysTheOutroAndUnlocksNothing)
   start_battle(LEVEL_COUNT);
   buy_soldiers_until_decided();
   expect_statistics(RESULT_WON);
-  const int earned = game->memory_int("level_research_points");
+  EXPECT_EQ(0, game->memory_int("level_research_points")) << "points earned without a science centre";
   game->press("Return");
   ASSERT_TRUE(game->wait_for_screen(SCREEN_OUTRO, 5));
   EXPECT_EQ(flag_digits::file("111111111111"), read_file(file("Data/data1.txt"))) << "written again, unchanged";
-  EXPECT_EQ(research_file(STARTING_POINTS + earned), read_file(file("Data/data2.txt")));
+  EXPECT_EQ(research_file(STARTING_POINTS), read_file(file("Data/data2.txt"))) << "no bonus after the last level";
   game->press("Escape");
   quit_and_check();
 }
 
 // The decided battle's fade reaches the statistics after its 3.3 s on the
-// clock, and ENTER there leads on to the level select.
+// clock, and ENTER there leads on to the level select. The fade follows the
+// clock whatever the frame rate, so a slower machine only lengthens it: it
+// takes no less than 2 s, where a fade at ENTER's speed would take 0.33 s.
 TEST_F(CampaignWonFinestFilters, AVictoryReachesTheStatisticsAndEnterTheLevelSelect)
 {
   set_progress("100000000000");
@@ -219,6 +222,7 @@ TEST_F(CampaignWonFinestFilters, AVictoryReachesTheStatisticsAndEnterTheLevelSel
   ASSERT_TRUE(wait_until([&] { return clock.seconds() >= 0.0; }, 5));
   std::cout << "the decided battle reached the statistics after " << clock.seconds() << " s\n";
   RecordProperty("decision_to_statistics_ms", static_cast<int>(clock.seconds() * 1000.0));
+  EXPECT_GE(clock.seconds(), 2.0) << "the fade after the decision is too quick";
   game->press("Return");
   ASSERT_TRUE(game->wait_for_screen(SCREEN_LEVEL_SELECT, 10));
   EXPECT_EQ(flag_digits::file("110000000000"), read_file(file("Data/data1.txt")));

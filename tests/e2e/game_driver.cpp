@@ -122,16 +122,22 @@ bool GameProgram::start()
   return memory->ok();
 }
 
+// A program that has ended shows no screen any more: the wait ends with it.
 bool GameProgram::wait_for_screen(int state, int seconds)
 {
-  return wait_until([&] { return screen() == state; }, seconds);
+  return wait_until([&] { return !running || screen() == state; }, seconds) && running;
 }
 
 bool GameProgram::wait_frames(int frames)
 {
   for (int i = 0; i < frames; ++i) {
-    const std::int64_t before = frame_stamp();
-    if (!wait_until([&] { return !running || frame_stamp() != before; }, 30) || !running) return false;
+    const std::optional<std::int64_t> before = frame_stamp();
+    if (!before) return false;
+    const auto drawn = [&] {
+      const std::optional<std::int64_t> now = frame_stamp();
+      return now && *now != *before;
+    };
+    if (!wait_until([&] { return !running || drawn(); }, 30) || !running) return false;
   }
   return true;
 }
@@ -145,8 +151,8 @@ bool GameProgram::press(const std::string& key)
   // frame, and that frame would see the key up.
   const auto release = std::chrono::steady_clock::now() + std::chrono::milliseconds(KEY_HOLD_MAX_MS);
   for (int frames = 0; frames < 2 && running; ++frames) {
-    const std::int64_t before = frame_stamp();
-    while (running && frame_stamp() == before && std::chrono::steady_clock::now() < release) sleep_ms(10);
+    const std::optional<std::int64_t> before = frame_stamp();
+    while (running && before && frame_stamp() == before && std::chrono::steady_clock::now() < release) sleep_ms(10);
   }
   xdo({"keyup", key});
   return wait_frames(2);
@@ -199,10 +205,11 @@ ChildResult GameProgram::finish()
   return result;
 }
 
-std::int64_t GameProgram::frame_stamp() const
+std::optional<std::int64_t> GameProgram::frame_stamp() const
 {
-  // The frame timer takes the clock's count once a frame.
-  return memory->read<FrameTimer>("frame_timer").count;
+  FrameTimer timer{};
+  if (!memory->read_bytes("frame_timer", &timer, sizeof timer)) return std::nullopt;
+  return timer.count;
 }
 
 void GameProgram::xdo(const std::vector<std::string>& args)

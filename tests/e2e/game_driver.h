@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -69,6 +70,7 @@ class GameProgram {
   int difficulty() const { return memory->read<Difficulty>("difficulty"); }
   int battle_result() const { return memory->read<GameResult>("game_result"); }
   int memory_int(const std::string& symbol) const { return memory->read<int>(symbol); }
+  float memory_float(const std::string& symbol) const { return memory->read<float>(symbol); }
   int weather_mode() const { return memory->read<Weather>("weather").mode; }
   // The plague is on: unit buttons buy nothing.
   bool unit_purchase_blocked() const { return memory->read<unsigned char>("unit_purchase_blocked") != 0; }
@@ -102,7 +104,10 @@ class GameProgram {
  private:
   void move_pointer(int x, int y);
   void xdo(const std::vector<std::string>& args);
-  std::int64_t frame_stamp() const;
+  // The count of the frame timer, which the program takes once a frame; empty when its
+  // memory can no longer be read, as it is while the program ends (a wait for frames ends
+  // with the program, so that is no failure of its own).
+  std::optional<std::int64_t> frame_stamp() const;
 
   std::string folder;
   std::string program;

@@ -8,13 +8,20 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "game/mission_setup.h"
 #include "game/screen_state.h"
 #include "tests/e2e/game_driver.h"
+#include "tests/support/screen_probe.h"
 
 namespace fs = std::filesystem;
 using namespace game_driver;
+using screen_probe::Bitmap;
+using screen_probe::brightness;
+using screen_probe::Rect;
+using screen_probe::ScriptControl;
+using screen_probe::Shade;
 using test_support::Rgb;
 using test_support::WindowPicture;
 
@@ -46,6 +53,24 @@ class GameE2e : public GameTest {
   {
     if (game && !unlocks_before.empty()) expect_progress_kept();
   }
+
+  // The buttons of a screen script (those named, or all) show their first pictures at their
+  // places in the picture, within the mean difference per colour channel (more for a JPEG).
+  void expect_controls_shown(const WindowPicture& picture, const char* script_name,
+                             const std::vector<std::string>& names = {}, double tolerance = 8.0) const
+  {
+    ASSERT_FALSE(picture.empty());
+    int checked = 0;
+    for (const ScriptControl& c : screen_probe::read_script(script(script_name), width, height)) {
+      if (c.type != "BUTTON" || (!names.empty() && std::find(names.begin(), names.end(), c.name) == names.end()))
+        continue;
+      const Bitmap shown = Bitmap::load(file(c.pictures.at(0)));
+      EXPECT_LT(screen_probe::difference(picture, c.rect.inset(2), c.rect, shown), tolerance)
+          << c.name << " of " << script_name << " is not at " << c.rect;
+      ++checked;
+    }
+    EXPECT_GT(checked, 0) << script_name;
+  }
 };
 
 TEST_F(GameE2e, FromTheLogosThroughABattleBackToTheMenuAndOut)
@@ -54,12 +79,17 @@ TEST_F(GameE2e, FromTheLogosThroughABattleBackToTheMenuAndOut)
   ASSERT_TRUE(game->start());
   ASSERT_TRUE(wait_until([&] { return game->load_phase() == 3; }, 60));
 
-  // The logos pass by themselves on a black screen, then the intro plays.
-  sleep_ms(500);
+  // The logos pass by themselves on a black screen, then the intro plays. The first, the
+  // maker's, lights up at its place once it has faded half in.
+  ASSERT_TRUE(wait_until([&] { return game->memory_float("logo_alpha") > 0.5f; }, 30));
   EXPECT_EQ(SCREEN_LOGOS, game->screen());
   const WindowPicture logos = game->picture("logos.ppm");
   ASSERT_FALSE(logos.empty());
   EXPECT_TRUE(dark(logos.at(5, 5)) && dark(logos.at(WIDTH - 5, HEIGHT - 5)));
+  const Rect logo_place = screen_probe::scaled(120, 180, 400, 120, WIDTH, HEIGHT);
+  EXPECT_GT(screen_probe::count(logos, logo_place, [](const Shade& c) { return brightness(c) > 150; }),
+            static_cast<int>(logo_place.w * logo_place.h / 100))
+      << "no logo at " << logo_place;
   ASSERT_TRUE(game->wait_for_screen(SCREEN_INTRO, 60));
   game->press("Escape");
   ASSERT_TRUE(game->wait_for_screen(SCREEN_MAIN_MENU));
@@ -112,7 +142,8 @@ TEST_F(GameE2e, FromTheLogosThroughABattleBackToTheMenuAndOut)
   ASSERT_TRUE(game->wait_for_screen(SCREEN_BATTLE));
   EXPECT_EQ(0, game->level());
   EXPECT_TRUE(game->paused()) << "the briefing is open";
-  game->picture("briefing.ppm");
+  ASSERT_TRUE(game->wait_frames(2));
+  expect_controls_shown(game->picture("briefing.ppm"), "menu_uvod.men");
   game->click(briefing, "ID_BUTTON1");
   EXPECT_FALSE(game->paused());
 
@@ -124,6 +155,8 @@ TEST_F(GameE2e, FromTheLogosThroughABattleBackToTheMenuAndOut)
   const WindowPicture shot = test_support::read_picture(file("image0.jpg"), file("image0.ppm"));
   ASSERT_EQ(WIDTH, shot.width);
   ASSERT_EQ(HEIGHT, shot.height);
+  // The battle with its HUD, whatever the weather: the panel button at its place.
+  expect_controls_shown(shot, "menu_hra.men", {"ID_BUT_LISTA"}, 15.0);
   // Clouds pass by: a band of sky and one of grass, in the mean. The battle
   // starts in clear weather, which a few ticks later may change at random
   // (a fog, once come, stays): the colours are those of a clear day only.

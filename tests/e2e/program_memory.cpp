@@ -1,6 +1,7 @@
 #include "tests/e2e/program_memory.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -51,4 +52,12 @@ bool ProgramMemory::read_bytes(const std::string& symbol, void* out, std::size_t
   const ssize_t got = pread(memory, out, size, static_cast<off_t>(base + found->second));
   close(memory);
   return got == static_cast<ssize_t>(size);
+}
+
+void ProgramMemory::report_failed_read(const std::string& symbol) const
+{
+  const std::lock_guard<std::mutex> lock(reported_mutex);
+  if (!reported.insert(symbol).second) return;
+  ADD_FAILURE() << "could not read " << symbol << " from process " << pid
+                << (symbols.count(symbol) ? ": it has ended" : ": the program has no such variable");
 }

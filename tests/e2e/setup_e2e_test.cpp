@@ -175,16 +175,18 @@ TEST_F(SetupE2e, PicturesAndLabelsStandExactlyInTheirPlaces) {
     EXPECT_FALSE(black(shot, right, middle)) << right;
     EXPECT_TRUE(black(shot, right + 1, middle)) << right;
   }
-  // Each label stays on its one line: nothing is drawn in the rows from the
-  // bottom of its box down to the next label (or the window's bottom).
+  // Each label stays on its one line: its text is drawn in its box, and
+  // nothing in the rows from the bottom of its box down to the next label (or
+  // the window's bottom).
   for (std::size_t i = 0; i < form1_layout::labels.size(); ++i) {
     PixelRect r = to_pixels(form1_layout::labels[i]);
     int next = i + 1 < form1_layout::labels.size() ? to_pixels(form1_layout::labels[i + 1]).y : shot.height;
-    int drawn = 0;
-    for (int y = r.y + r.h; y < next; ++y) {
-      for (int x = r.x; x < r.x + r.w; ++x) drawn += !black(shot, x, y);
+    int inside = 0, below = 0;
+    for (int y = r.y; y < next; ++y) {
+      for (int x = r.x; x < r.x + r.w; ++x) (y < r.y + r.h ? inside : below) += !black(shot, x, y);
     }
-    EXPECT_EQ(drawn, 0) << "label " << i + 1;
+    EXPECT_GT(inside, r.h) << "label " << i + 1 << " shows no text";
+    EXPECT_EQ(below, 0) << "label " << i + 1;
   }
   setup.press_button(form1_layout::quit_button);
   EXPECT_EQ(setup.finish().exit_status, 0);
