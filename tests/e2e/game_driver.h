@@ -21,7 +21,7 @@
 #include "game/mission_setup.h"
 #include "game/side_state.h"
 #include "game/weather.h"
-#include "tests/e2e/program_memory.h"
+#include "tests/support/program_memory.h"
 #include "tests/support/game_data.h"
 #include "tests/support/gl_test_context.h"
 #include "tests/support/test_support.h"

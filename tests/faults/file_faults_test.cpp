@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "game/screen_state.h"
 #include "tests/faults/game_folder.h"
 #include "tests/support/test_support.h"
 
@@ -37,16 +38,16 @@ Outcome goes_on(const std::string& line = "", const std::string& box = "") { ret
 
 // One file of the game: where it lies, what a missing one (or a folder in its
 // place) gives and what a spoilt one (empty, cut short, random bytes) gives,
-// with its own outcome for a file cut short where that differs; and how long
-// the game runs on after loading before ESC (to reach the screen that uses
-// the file).
+// with its own outcome for a file cut short where that differs; and whether
+// the game is left to go on from the logos to the intro (which uses the file)
+// before ESC.
 struct FileCase {
   const char* kind;
   const char* path;
   Outcome missing;
   Outcome spoilt;
   std::optional<Outcome> cut_short = std::nullopt;
-  int run_on_s = 1;
+  bool to_the_intro = false;
 };
 
 // A fatal report: its line in "cerr.txt", and the same caption and text in a
@@ -81,10 +82,10 @@ const FileCase kFiles[] = {
     {"model", "Data/Models/bonus2.qfo", model_fails("Data/Models/bonus2.qfo"), model_fails("Data/Models/bonus2.qfo")},
     {"sound_effect", "Data/sound/zvuky/stisknutiTlacitka.WAV", goes_on(), goes_on()},
     // The intro's music, played while the intro runs after the logos.
-    {"music", "Data/sound/hudba/introXX.mp3", goes_on(), goes_on(), std::nullopt, 10},
+    {"music", "Data/sound/hudba/introXX.mp3", goes_on(), goes_on(), std::nullopt, true},
     {"font", "Data/Fonts/font1.ttf", font_fails("Data/Fonts/font1.ttf"), font_fails("Data/Fonts/font1.ttf")},
     // A video cut short still opens and plays the frames it has.
-    {"video", "Data/Avi/intro.avi", kNoVideo, kNoVideo, goes_on(), 10},
+    {"video", "Data/Avi/intro.avi", kNoVideo, kNoVideo, goes_on(), true},
     // Damaged progress and texts keep what cannot be read.
     {"mission_texts", "Data/text.txt", progress_file_fails("Data/text.txt"), goes_on()},
     {"level_unlocks", "Data/data1.txt", progress_file_fails("Data/data1.txt"), goes_on()},
@@ -127,14 +128,17 @@ std::unique_ptr<GameRun> start_game(const std::string& folder) {
                   {"DRAVIK_MESSAGE_BOX", "ok"}, {"SDL_AUDIODRIVER", "dummy"}, {"LP_NUM_THREADS", "1"}});
 }
 
-// Waits for the run to end by its report, or to load and quit through ESC,
-// and checks how it ended. Without the error file (something else in its
-// place) its contents are not looked at.
-void expect_outcome(GameRun& run, const Outcome& outcome, int run_on_s, bool with_error_file = true) {
+// Waits for the run to end by its report, or to load, show the logos (or the
+// intro, or the menu after it) and quit through ESC, and checks how it ended.
+// Without the error file (something else in its place) its contents are not
+// looked at.
+void expect_outcome(GameRun& run, const Outcome& outcome, bool to_the_intro, bool with_error_file = true) {
   if (outcome.fatal)
     EXPECT_TRUE(run.wait_for_end(kTimeoutS)) << "no end after the report";
+  else if (to_the_intro)
+    EXPECT_TRUE(faults::quit_after_screens(run, {SCREEN_INTRO, SCREEN_MAIN_MENU}, kTimeoutS)) << "no intro";
   else
-    EXPECT_TRUE(faults::quit_after_loading(run, run_on_s, kTimeoutS)) << "did not load and quit";
+    EXPECT_TRUE(faults::quit_after_screens(run, {SCREEN_LOGOS}, kTimeoutS)) << "did not load and quit";
   run.wait_for_end(10);
   const std::string output = run.output();
   EXPECT_EQ("", faults::sanitizer_report(output));
@@ -170,7 +174,7 @@ TEST_P(FileFaults, EachDamageGivesItsReportOrTheGameGoesOn) {
     const Outcome& outcome = is_missing                                          ? file.missing
                              : damage == Damage::kTruncated && file.cut_short ? *file.cut_short
                                                                               : file.spoilt;
-    expect_outcome(*runs[i], outcome, file.run_on_s);
+    expect_outcome(*runs[i], outcome, file.to_the_intro);
   }
 }
 
@@ -205,7 +209,7 @@ TEST(WrittenFileFaults, AFifoInPlaceOfAWrittenFileFailsItsWriteWithoutWaiting) {
     const WrittenFile& file = kWrittenFiles[i];
     SCOPED_TRACE(file.kind);
     const std::string fifo = runs[i]->folder() + "/" + file.path;
-    expect_outcome(*runs[i], file.outcome, 1, std::string(file.path) != "cerr.txt");
+    expect_outcome(*runs[i], file.outcome, false, std::string(file.path) != "cerr.txt");
     EXPECT_TRUE(std::filesystem::is_fifo(fifo)) << "the FIFO stays";
   }
 }

@@ -6,11 +6,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <thread>
 #include <vector>
 
+#include "engine/core/frame_timer.h"
 #include "engine/core/random.h"
 #include "tests/support/test_support.h"
 
@@ -19,6 +21,10 @@ namespace fs = std::filesystem;
 namespace faults {
 
 namespace {
+
+// Longer than any wait for a frame takes on a loaded machine: it only ends a
+// wait on a program that hangs.
+constexpr int kHangSeconds = 120;
 
 void link_or_copy(const fs::path& from, const fs::path& to) {
   std::error_code linked;
@@ -158,7 +164,7 @@ bool GameRun::start_display() {
   close(fds[1]);
   std::string number;
   char c = 0;
-  while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+  while (::read(fds[0], &c, 1) == 1 && c != '\n') number += c;
   close(fds[0]);
   if (number.empty()) return false;
   display = ":" + number;
@@ -197,17 +203,80 @@ void GameRun::send(int signal_number) {
   if (pid > 0) kill(pid, signal_number);
 }
 
+// The process runs setpriv first when it runs as nobody: the game's memory is
+// there once the process runs the game's program file.
+const ProgramMemory* GameRun::memory() {
+  if (!program_memory && pid > 0) {
+    std::error_code error;
+    const fs::path running = fs::read_symlink("/proc/" + std::to_string(pid) + "/exe", error);
+    if (!error && running == fs::canonical(dir + "/Dravik1", error) && !error) {
+      program_memory = std::make_unique<ProgramMemory>(pid, dir + "/Dravik1");
+      if (!program_memory->ok()) program_memory.reset();
+    }
+  }
+  return program_memory.get();
+}
+
+// A read fails quietly: the program may end by itself (a fatal report) at
+// any time, and the waits then end with it.
+template <typename T>
+std::optional<T> GameRun::read(const char* symbol) {
+  T value{};
+  const ProgramMemory* memory_of_game = memory();
+  if (!memory_of_game || !memory_of_game->read_bytes(symbol, &value, sizeof value)) return std::nullopt;
+  return value;
+}
+
+bool GameRun::wait_until(const std::function<bool()>& done, int timeout_s) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeout_s);
+  while (!done()) {
+    if (ended() || std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
+}
+
+// The frame timer takes the clock's count once a frame.
+bool GameRun::wait_frames(int frames, int timeout_s) {
+  for (int i = 0; i < frames; ++i) {
+    const std::optional<FrameTimer> before = read<FrameTimer>("frame_timer");
+    if (!before) return false;
+    const auto drawn = [&] {
+      const std::optional<FrameTimer> now = read<FrameTimer>("frame_timer");
+      return now && now->count != before->count;
+    };
+    if (!wait_until(drawn, timeout_s)) return false;
+  }
+  return true;
+}
+
+bool GameRun::wait_for_loading(int timeout_s) {
+  return wait_until([&] { return read<int>("load_phase") == 3; }, timeout_s);
+}
+
+bool GameRun::wait_for_screen(std::initializer_list<int> screens, int timeout_s) {
+  const auto shown = [&] {
+    const std::optional<int> screen = read<int>("screen_state");
+    return screen && std::find(screens.begin(), screens.end(), *screen) != screens.end();
+  };
+  return wait_until(shown, timeout_s) && wait_frames(2, timeout_s) && shown();
+}
+
 std::string GameRun::window() {
   if (pid <= 0) return "";
   const std::string found = xdotool("search --onlyvisible --pid " + std::to_string(pid));
   return found.substr(0, found.find('\n'));
 }
 
+// The frame being drawn may have read its events before the press came; the
+// one after it reads them with the key down.
 void GameRun::press_key(const std::string& key) {
   const std::string id = window();
-  // Held for a while: the game reads its keys once a frame, and a press and
-  // release between two frames would go unseen.
-  if (!id.empty()) xdotool("keydown --window " + id + " " + key + " sleep 0.4 keyup --window " + id + " " + key);
+  if (id.empty()) return;
+  xdotool("keydown --window " + id + " " + key);
+  wait_frames(2, kHangSeconds);
+  xdotool("keyup --window " + id + " " + key);
+  wait_frames(1, kHangSeconds);
 }
 
 void GameRun::click_virtual(int x, int y, int width, int height) {
@@ -215,39 +284,20 @@ void GameRun::click_virtual(int x, int y, int width, int height) {
   if (id.empty()) return;
   const std::string at = std::to_string(x * width / 640) + " " + std::to_string(y * height / 480);
   xdotool("mousemove --sync --window " + id + " " + at + " click 1");
+  wait_frames(2, kHangSeconds);
 }
 
 std::string GameRun::output() const { return test_support::read_file(dir + "/output.txt"); }
 
-bool loading_finished(const std::string& folder) {
-  const std::string log = test_support::read_file(folder + "/Data/Log/GfxLog0.txt");
-  const auto last = log.find("Data/Models/Textury/truhla_vyzkum.bmp");
-  return last != std::string::npos && log.find("Image loading", last) != std::string::npos;
-}
-
-bool wait_for_loading(GameRun& run, int timeout_s) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeout_s);
-  while (!loading_finished(run.folder())) {
-    if (run.ended() || std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-  return !run.ended();
-}
-
 bool escape_until_end(GameRun& run, int timeout_s) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeout_s);
-  while (!run.ended() && std::chrono::steady_clock::now() < deadline) {
-    run.press_key("Escape");
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-  }
-  return run.ended();
+  while (!run.ended() && std::chrono::steady_clock::now() < deadline) run.press_key("Escape");
+  return run.wait_for_end(timeout_s);
 }
 
-bool quit_after_loading(GameRun& run, int run_on_s, int timeout_s) {
-  if (!wait_for_loading(run, timeout_s)) return false;
-  std::this_thread::sleep_for(std::chrono::seconds(run_on_s - 1));
-  return !run.ended() && escape_until_end(run, timeout_s);
+bool quit_after_screens(GameRun& run, std::initializer_list<int> screens, int timeout_s) {
+  return run.wait_for_loading(timeout_s) && run.wait_for_screen(screens, timeout_s) &&
+         escape_until_end(run, timeout_s);
 }
 
 std::string sanitizer_report(const std::string& output) {

@@ -5,8 +5,14 @@
 
 #include <sys/types.h>
 
+#include <functional>
+#include <initializer_list>
 #include <map>
+#include <memory>
+#include <optional>
 #include <string>
+
+#include "tests/support/program_memory.h"
 
 namespace faults {
 
@@ -31,7 +37,9 @@ void damage_file(const std::string& path, Damage damage, unsigned seed);
 
 // The game program started in its folder, stdout and stderr in "output.txt",
 // on a virtual X server of its own: the game draws only while its window has
-// the focus, so runs side by side each need their own display.
+// the focus, so runs side by side each need their own display. Its waits are
+// on the program's own state (read from its memory): the screen it shows and
+// the frames it draws; a clock only ends a run that hangs.
 class GameRun {
  public:
   // With as_nobody (for a run by root), the program runs as the user nobody
@@ -45,12 +53,17 @@ class GameRun {
   bool ended();
   // Waits for the end at most the given seconds; kills the program after that.
   bool wait_for_end(int timeout_s);
+  // Waits until the asset loading has ended; false when the program ended first.
+  bool wait_for_loading(int timeout_s);
+  // Waits until the game shows one of the screens and has drawn two frames of
+  // it; false when it ended first.
+  bool wait_for_screen(std::initializer_list<int> screens, int timeout_s);
   // Sends a signal to the program.
   void send(int signal_number);
   // The program's X window, or "" when it shows none yet.
   std::string window();
-  // Presses a key in the program's window (xdotool key names) and holds it
-  // for a few frames.
+  // Presses a key in the program's window (xdotool key names), held until
+  // the game has drawn two frames, so that a frame reads it down.
   void press_key(const std::string& key);
   // A left click at a point of the window given on the 640 x 480 virtual
   // screen, for a window of the given size.
@@ -65,28 +78,28 @@ class GameRun {
  private:
   bool start_display();
   std::string xdotool(const std::string& args) const;
+  // The running game's memory, once the process runs the game program.
+  const ProgramMemory* memory();
+  template <typename T>
+  std::optional<T> read(const char* symbol);
+  // Waits until the game has drawn the frames; false when it ended or hung.
+  bool wait_frames(int frames, int timeout_s);
+  bool wait_until(const std::function<bool()>& done, int timeout_s);
 
   std::string dir;
   std::string display;  // ":n"
   pid_t pid = -1;
   pid_t xvfb_pid = -1;
+  std::unique_ptr<ProgramMemory> program_memory;
 };
 
-// Whether the asset loading has come to its end: the last textures it loads
-// (those of the bonus models) are in the texture log.
-bool loading_finished(const std::string& folder);
+// Waits for the loading to end and the game to show the screens, then presses
+// ESC until it ends (each screen goes back one step; the main menu quits).
+// False when the program ended or hung before that, or did not end.
+bool quit_after_screens(GameRun& run, std::initializer_list<int> screens, int timeout_s);
 
-// Waits for the loading to end, lets the game run on for the given seconds,
-// then presses ESC until it ends (logos or intro, then the menu). False when
-// the program ended or hung before that, or did not end.
-bool quit_after_loading(GameRun& run, int run_on_s, int timeout_s);
-
-// Presses ESC once a second until the program ends (each screen goes back
-// one step; the main menu quits). False when it has not ended in time.
+// Presses ESC until the program ends. False when it has not ended in time.
 bool escape_until_end(GameRun& run, int timeout_s);
-
-// Waits until the loading has ended and the first screens ran for a moment.
-bool wait_for_loading(GameRun& run, int timeout_s);
 
 // Texts of the sanitizers' reports in a program's output, "" when there are none.
 std::string sanitizer_report(const std::string& output);

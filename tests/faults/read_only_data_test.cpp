@@ -10,11 +10,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "game/screen_state.h"
 #include "tests/faults/game_folder.h"
 #include "tests/support/test_support.h"
 
@@ -61,20 +64,37 @@ bool control_centre(const std::string& script, const std::string& id, int* x, in
   return false;
 }
 
+// The sanitizer build loads slowly, and a run beside others draws slowly;
+// only a program that hangs takes this long.
+constexpr int kHangSeconds = 240;
+
 void click_control(GameRun& run, const std::string& script, const std::string& id) {
   int x = 0, y = 0;
   ASSERT_TRUE(control_centre(run.folder() + "/Data/Menu/" + script, id, &x, &y)) << id;
   run.click_virtual(x, y, kWidth, kHeight);
-  sleep(2);  // a few frames on the software renderer, also under the sanitizers
 }
 
-// From the logos to the research screen, then a click on the first item.
+// From the logos to the research screen, each screen waited for, then a
+// click on the first item.
 void buy_first_research_item(GameRun& run) {
-  run.press_key("Escape");  // logos -> main menu
-  sleep(2);
-  click_control(run, "menu.men", "ID_BUTTON1");        // level select
-  click_control(run, "menu_vyber.men", "ID_BUT_VYZ");  // research
-  click_control(run, "menu_vyz.men", "ID_BUTTON1");    // the first item
+  ASSERT_TRUE(run.wait_for_screen({SCREEN_LOGOS}, kHangSeconds)) << run.output();
+  run.press_key("Escape");
+  ASSERT_TRUE(run.wait_for_screen({SCREEN_MAIN_MENU}, kHangSeconds)) << run.output();
+  click_control(run, "menu.men", "ID_BUTTON1");
+  ASSERT_TRUE(run.wait_for_screen({SCREEN_LEVEL_SELECT}, kHangSeconds)) << run.output();
+  click_control(run, "menu_vyber.men", "ID_BUT_VYZ");
+  ASSERT_TRUE(run.wait_for_screen({SCREEN_RESEARCH}, kHangSeconds)) << run.output();
+  click_control(run, "menu_vyz.men", "ID_BUTTON1");
+}
+
+// Until the file holds the text; false when the program ended first or hung.
+bool wait_for_file(GameRun& run, const std::string& path, const std::string& text) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kHangSeconds);
+  while (read_file(path) != text) {
+    if (run.ended() || std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
 }
 
 struct Case {
@@ -110,10 +130,16 @@ TEST(ReadOnlyData, AResearchPurchaseIsSavedOrReportedAndNoProgressIsLost) {
     ASSERT_EQ(0, chmod((folder + "/Data").c_str(), 0555));
 
     GameRun run(folder, {{"DRAVIK_MESSAGE_BOX", "ok"}, {"SDL_AUDIODRIVER", "dummy"}, {"LP_NUM_THREADS", "1"}}, as_nobody);
-    ASSERT_TRUE(faults::wait_for_loading(run, 240)) << run.output();
+    ASSERT_TRUE(run.wait_for_loading(kHangSeconds)) << run.output();
     buy_first_research_item(run);
-    // A refused save ends the program; otherwise ESC leads back out of the game.
-    EXPECT_TRUE(c.refused ? run.wait_for_end(60) : faults::escape_until_end(run, 60)) << run.output();
+    // A refused save ends the program; otherwise, once the purchase is saved,
+    // ESC leads back out of the game.
+    if (c.refused)
+      EXPECT_TRUE(run.wait_for_end(kHangSeconds)) << run.output();
+    else
+      EXPECT_TRUE(wait_for_file(run, folder + "/Data/data2.txt", kResearchBought) &&
+                  faults::escape_until_end(run, kHangSeconds))
+          << run.output();
     const std::string output = run.output();
     EXPECT_EQ("", faults::sanitizer_report(output));
     EXPECT_EQ(c.refused ? 1 : 0, run.exit_status) << output;

@@ -1,4 +1,4 @@
-#include "tests/e2e/program_memory.h"
+#include "tests/support/program_memory.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
