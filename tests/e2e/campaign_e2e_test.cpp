@@ -103,7 +103,7 @@ class Campaign : public GameTest {
         const SideState player = game->player();
         return player.gold >= scaled_cost(UNIT_OFFERS[0].gold_base, total_units(player));
       };
-      if (!wait_until([&] { return affordable() || game->battle_result() != RESULT_RUNNING; }, 30)) break;
+      if (!wait_until([&] { return affordable() || game->battle_result() != RESULT_RUNNING; })) break;
       if (game->battle_result() != RESULT_RUNNING) break;
       const bool blocked_before = game->unit_purchase_blocked();
       const int before = game->stats().units_made;
@@ -119,11 +119,11 @@ class Campaign : public GameTest {
   // The decided battle fades to the statistics screen.
   void expect_statistics(int result)
   {
-    ASSERT_TRUE(wait_until([&] { return game->battle_result() != RESULT_RUNNING; }, 60))
+    ASSERT_TRUE(wait_until([&] { return game->battle_result() != RESULT_RUNNING; }))
         << "castles " << game->player().castle_hp << " and " << game->enemy().castle_hp << ", units made "
         << game->stats().units_made << ", killed " << game->stats().units_killed;
     EXPECT_EQ(result, game->battle_result());
-    ASSERT_TRUE(game->wait_for_screen(SCREEN_STATISTICS, 20));
+    ASSERT_TRUE(game->wait_for_screen(SCREEN_STATISTICS));
   }
 
   static constexpr int STARTING_POINTS = 300;
@@ -156,7 +156,7 @@ TEST_F(CampaignWon, AVictoryUnlocksTheNextLevelAndABoughtItemStaysBought)
   EXPECT_EQ(0, game->memory_int("level_research_points")) << "points earned without a science centre";
   game->press("Return");
   ASSERT_TRUE(game->wait_for_screen(SCREEN_LEVEL_SELECT));
-  const int points = STARTING_POINTS + RESEARCH_BONUS[0];
+  const int points = STARTING_POINTS + RESEARCH_BONUS[0];  // no crate falls on the first level
   EXPECT_EQ(flag_digits::file("110000000000"), read_file(file("Data/data1.txt")));
   EXPECT_EQ(research_file(points), read_file(file("Data/data2.txt")));
   expect_enabled_level_buttons(2);
@@ -199,10 +199,14 @@ TEST_F(CampaignWon, WinningTheLastLevelPlaysTheOutroAndUnlocksNothing)
   buy_soldiers_until_decided();
   expect_statistics(RESULT_WON);
   EXPECT_EQ(0, game->memory_int("level_research_points")) << "points earned without a science centre";
+  // A research crate may fall on this level while the soldiers march: its
+  // points are the player's already.
+  const int points = game->player().research_points;
+  EXPECT_GE(points, STARTING_POINTS);
   game->press("Return");
-  ASSERT_TRUE(game->wait_for_screen(SCREEN_OUTRO, 5));
+  ASSERT_TRUE(game->wait_for_screen(SCREEN_OUTRO));
   EXPECT_EQ(flag_digits::file("111111111111"), read_file(file("Data/data1.txt"))) << "written again, unchanged";
-  EXPECT_EQ(research_file(STARTING_POINTS), read_file(file("Data/data2.txt"))) << "no bonus after the last level";
+  EXPECT_EQ(research_file(points), read_file(file("Data/data2.txt"))) << "no bonus after the last level";
   game->press("Escape");
   quit_and_check();
 }
@@ -219,12 +223,12 @@ TEST_F(CampaignWonFinestFilters, AVictoryReachesTheStatisticsAndEnterTheLevelSel
   const DecisionClock clock(*game);
   buy_soldiers_until_decided();
   expect_statistics(RESULT_WON);
-  ASSERT_TRUE(wait_until([&] { return clock.seconds() >= 0.0; }, 5));
+  ASSERT_TRUE(wait_until([&] { return clock.seconds() >= 0.0; }));
   std::cout << "the decided battle reached the statistics after " << clock.seconds() << " s\n";
   RecordProperty("decision_to_statistics_ms", static_cast<int>(clock.seconds() * 1000.0));
   EXPECT_GE(clock.seconds(), 2.0) << "the fade after the decision is too quick";
   game->press("Return");
-  ASSERT_TRUE(game->wait_for_screen(SCREEN_LEVEL_SELECT, 10));
+  ASSERT_TRUE(game->wait_for_screen(SCREEN_LEVEL_SELECT));
   EXPECT_EQ(flag_digits::file("110000000000"), read_file(file("Data/data1.txt")));
   game->click(layout("menu_vyber.men"), "ID_BUT_BACK");
   quit_and_check();

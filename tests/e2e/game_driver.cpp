@@ -102,7 +102,7 @@ bool GameProgram::start()
   // A window that goes away while xdotool walks the window tree (a short-lived
   // one of the program's start) ends xdotool with an X error: it searches again.
   ChildResult found;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(HANG_SECONDS);
   do {
     found = test_support::xdotool({"search", "--sync", "--onlyvisible", "--classname", "^Dravik1$"});
   } while (found.exit_status != 0 && running && std::chrono::steady_clock::now() < deadline);
@@ -137,7 +137,7 @@ bool GameProgram::wait_frames(int frames)
       const std::optional<std::int64_t> now = frame_stamp();
       return now && *now != *before;
     };
-    if (!wait_until([&] { return !running || drawn(); }, 30) || !running) return false;
+    if (!wait_until([&] { return !running || drawn(); }) || !running) return false;
   }
   return true;
 }
@@ -238,7 +238,7 @@ void GameTest::set_progress(const std::string& unlocks)
 void GameTest::start_to_menu()
 {
   ASSERT_TRUE(game->start());
-  ASSERT_TRUE(wait_until([&] { return game->load_phase() == 3; }, 60));
+  ASSERT_TRUE(wait_until([&] { return game->load_phase() == 3; }));
   game->press("Escape");
   ASSERT_TRUE(game->wait_for_screen(SCREEN_MAIN_MENU));
 }

@@ -32,9 +32,14 @@ namespace game_driver {
 constexpr int WIDTH = 1024;
 constexpr int HEIGHT = 768;
 
+// Every wait ends on what it waits for (a screen, a frame, a value of the
+// program); the clock only ends a wait on a program that hangs, and no load
+// of the machine (the sanitizers, a second suite beside this one) reaches it.
+constexpr int HANG_SECONDS = 240;
+
 void sleep_ms(int ms);
-// Polls every 50 ms; answers whether `done` held within the time.
-bool wait_until(const std::function<bool()>& done, int seconds);
+// Polls every 50 ms; answers whether `done` held before the program hung.
+bool wait_until(const std::function<bool()>& done, int seconds = HANG_SECONDS);
 
 // The mean of red + green + blue inside a control, 4 pixels in from its edges.
 int brightness(const test_support::WindowPicture& picture, const GuiControl& control);
@@ -75,7 +80,7 @@ class GameProgram {
   // The plague is on: unit buttons buy nothing.
   bool unit_purchase_blocked() const { return memory->read<unsigned char>("unit_purchase_blocked") != 0; }
 
-  bool wait_for_screen(int state, int seconds = 30);
+  bool wait_for_screen(int state, int seconds = HANG_SECONDS);
   // Waits until the program has drawn this many more frames (at most 30 s
   // each); false at once when it has ended.
   bool wait_frames(int frames);

@@ -77,11 +77,11 @@ TEST_F(GameE2e, FromTheLogosThroughABattleBackToTheMenuAndOut)
 {
   set_progress("100000000000");
   ASSERT_TRUE(game->start());
-  ASSERT_TRUE(wait_until([&] { return game->load_phase() == 3; }, 60));
+  ASSERT_TRUE(wait_until([&] { return game->load_phase() == 3; }));
 
   // The logos pass by themselves on a black screen, then the intro plays. The first, the
   // maker's, lights up at its place once it has faded half in.
-  ASSERT_TRUE(wait_until([&] { return game->memory_float("logo_alpha") > 0.5f; }, 30));
+  ASSERT_TRUE(wait_until([&] { return game->memory_float("logo_alpha") > 0.5f; }));
   EXPECT_EQ(SCREEN_LOGOS, game->screen());
   const WindowPicture logos = game->picture("logos.ppm");
   ASSERT_FALSE(logos.empty());
@@ -90,7 +90,7 @@ TEST_F(GameE2e, FromTheLogosThroughABattleBackToTheMenuAndOut)
   EXPECT_GT(screen_probe::count(logos, logo_place, [](const Shade& c) { return brightness(c) > 150; }),
             static_cast<int>(logo_place.w * logo_place.h / 100))
       << "no logo at " << logo_place;
-  ASSERT_TRUE(game->wait_for_screen(SCREEN_INTRO, 60));
+  ASSERT_TRUE(game->wait_for_screen(SCREEN_INTRO));
   game->press("Escape");
   ASSERT_TRUE(game->wait_for_screen(SCREEN_MAIN_MENU));
 
@@ -150,7 +150,7 @@ TEST_F(GameE2e, FromTheLogosThroughABattleBackToTheMenuAndOut)
   // P writes the battle as it is on the screen.
   const bool clear_before = game->weather_mode() == WEATHER_CLEAR;
   game->press("p");
-  ASSERT_TRUE(wait_until([&] { return fs::exists(file("image0.jpg")); }, 10));
+  ASSERT_TRUE(wait_until([&] { return fs::exists(file("image0.jpg")); }));
   sleep_ms(300);
   const WindowPicture shot = test_support::read_picture(file("image0.jpg"), file("image0.ppm"));
   ASSERT_EQ(WIDTH, shot.width);
@@ -168,11 +168,11 @@ TEST_F(GameE2e, FromTheLogosThroughABattleBackToTheMenuAndOut)
   }
 
   // A quarry and two light soldiers, each bought when the gold is there.
-  ASSERT_TRUE(wait_until([&] { return game->player().gold >= 1300; }, 60));
+  ASSERT_TRUE(wait_until([&] { return game->player().gold >= 1300; }));
   game->click(hud, "ID_BUT2");
   EXPECT_EQ(2, game->player().quarries);
   for (int soldiers = 1; soldiers <= 2; ++soldiers) {
-    ASSERT_TRUE(wait_until([&] { return game->player().gold >= 800; }, 60));
+    ASSERT_TRUE(wait_until([&] { return game->player().gold >= 800; }));
     game->click(hud, "ID_JED1");
     EXPECT_EQ(soldiers, game->player().light_count);
   }
