@@ -81,10 +81,12 @@ constexpr const char* UNIT_CAPTION = "Cena :\n  %dzl.";
 // The building level a purchase needs above 0, per row of BUILDING_OFFERS
 // (null: none) and per row of UNIT_OFFERS.
 using LevelField = int SideState::*;
+// clang-format off
 const LevelField BUILDING_PREREQUISITES[BUILDING_OFFER_COUNT] = {
     nullptr, nullptr, nullptr, nullptr,                                       // mine, quarry, temple, science
     nullptr, &SideState::smithy_level, &SideState::armoury_level, &SideState::range_level,  // workshops
 };
+// clang-format on
 const LevelField UNIT_PREREQUISITES[UNIT_OFFER_COUNT] = {
     &SideState::smithy_level,  &SideState::armoury_level, &SideState::range_level,
     &SideState::workshop_level, &SideState::armoury_level,

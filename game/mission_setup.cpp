@@ -26,6 +26,7 @@ struct MissionRow {
 
 using MissionTable = MissionRow[LEVEL_COUNT][SIDE_COUNT];
 
+// clang-format off
 // What a record holds before a row is applied; only a level or side outside
 // the tables keeps these.
 constexpr MissionRow DEFAULT_ROW =
@@ -113,6 +114,7 @@ const MissionTable HARD_TABLE = {
     {{140000, 15,  8,  7,  8,  7,  5,  3, 1000, 400,   0, 0.0f},   // level 11 player
      {200000, 28, 20,  7,  8, 15,  8,  5, 1000, 400,   0, 0.0f}},  // level 11 enemy
 };
+// clang-format on
 
 void apply_row(SideState* side, const MissionRow& row)
 {

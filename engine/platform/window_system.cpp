@@ -638,6 +638,7 @@ int positional_virtual_key(int sc) {
   if (sc == SDL_SCANCODE_0) return '0';
   if (sc >= SDL_SCANCODE_F1 && sc <= SDL_SCANCODE_F12) return VK_F1 + (sc - SDL_SCANCODE_F1);
   if (sc >= SDL_SCANCODE_KP_1 && sc <= SDL_SCANCODE_KP_9) return VK_NUMPAD0 + 1 + (sc - SDL_SCANCODE_KP_1);
+  // clang-format off
   static const struct {
     int scancode;
     int vk;
@@ -668,6 +669,7 @@ int positional_virtual_key(int sc) {
       {SDL_SCANCODE_LGUI, 0x5B},            {SDL_SCANCODE_RGUI, 0x5C},
       {SDL_SCANCODE_APPLICATION, 0x5D},
   };
+  // clang-format on
   for (const auto& entry : table)
     if (entry.scancode == sc) return entry.vk;
   return 0;
