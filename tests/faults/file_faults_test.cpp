@@ -128,17 +128,19 @@ std::unique_ptr<GameRun> start_game(const std::string& folder) {
                   {"DRAVIK_MESSAGE_BOX", "ok"}, {"SDL_AUDIODRIVER", "dummy"}, {"LP_NUM_THREADS", "1"}});
 }
 
-// Waits for the run to end by its report, or to load, show the logos (or the
-// intro, or the menu after it) and quit through ESC, and checks how it ended.
-// Without the error file (something else in its place) its contents are not
-// looked at.
+// Waits for the run to end by its report, or to load, show its first screens
+// and quit through ESC, and checks how it ended. All runs start at once and
+// are looked at in turn, so a run may have gone on by itself from the logos
+// to the intro and from the intro to the menu. Without the error file
+// (something else in its place) its contents are not looked at.
 void expect_outcome(GameRun& run, const Outcome& outcome, bool to_the_intro, bool with_error_file = true) {
   if (outcome.fatal)
     EXPECT_TRUE(run.wait_for_end(kTimeoutS)) << "no end after the report";
   else if (to_the_intro)
     EXPECT_TRUE(faults::quit_after_screens(run, {SCREEN_INTRO, SCREEN_MAIN_MENU}, kTimeoutS)) << "no intro";
   else
-    EXPECT_TRUE(faults::quit_after_screens(run, {SCREEN_LOGOS}, kTimeoutS)) << "did not load and quit";
+    EXPECT_TRUE(faults::quit_after_screens(run, {SCREEN_LOGOS, SCREEN_INTRO, SCREEN_MAIN_MENU}, kTimeoutS))
+        << "did not load and quit";
   run.wait_for_end(10);
   const std::string output = run.output();
   EXPECT_EQ("", faults::sanitizer_report(output));
