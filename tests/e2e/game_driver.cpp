@@ -43,16 +43,6 @@ std::string engine_settings(int width, int height)
 
 void sleep_ms(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
-bool wait_until(const std::function<bool()>& done, int seconds)
-{
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-  while (std::chrono::steady_clock::now() < deadline) {
-    if (done()) return true;
-    sleep_ms(50);
-  }
-  return done();
-}
-
 int brightness(const test_support::WindowPicture& picture, const GuiControl& control)
 {
   long sum = 0;

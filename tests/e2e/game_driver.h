@@ -32,14 +32,10 @@ namespace game_driver {
 constexpr int WIDTH = 1024;
 constexpr int HEIGHT = 768;
 
-// Every wait ends on what it waits for (a screen, a frame, a value of the
-// program); the clock only ends a wait on a program that hangs, and no load
-// of the machine (the sanitizers, a second suite beside this one) reaches it.
-constexpr int HANG_SECONDS = 240;
+using test_support::HANG_SECONDS;
+using test_support::wait_until;
 
 void sleep_ms(int ms);
-// Polls every 50 ms; answers whether `done` held before the program hung.
-bool wait_until(const std::function<bool()>& done, int seconds = HANG_SECONDS);
 
 // The mean of red + green + blue inside a control, 4 pixels in from its edges.
 int brightness(const test_support::WindowPicture& picture, const GuiControl& control);

@@ -2,6 +2,7 @@
 // save, quit, and look at both settings files it wrote beside itself.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -53,11 +54,20 @@ class SetupProgram {
   // Starts the program and waits for its window.
   bool start() {
     runner = std::thread([this] {
-      result = run_child(folder + "/setup", {}, folder, {{"DRAVIK_MESSAGE_BOX", "ok"}}, 60);
+      result = run_child(folder + "/setup", {}, folder, {{"DRAVIK_MESSAGE_BOX", "ok"}}, test_support::HANG_SECONDS);
     });
     ChildResult found = test_support::xdotool({"search", "--sync", "--onlyvisible", "--name", "^Pelmont Setup Kastrun 1.0$"});
     window = found.output.substr(0, found.output.find('\n'));
-    return found.exit_status == 0 && !window.empty();
+    if (found.exit_status != 0 || window.empty()) return false;
+    pid = test_support::xdotool({"getwindowpid", window}).output;
+    pid = pid.substr(0, pid.find('\n'));
+    return !pid.empty();
+  }
+
+  // The program's visible windows: the form, and a drop-down's list while it is open.
+  int visible_windows() {
+    const std::string found = test_support::xdotool({"search", "--onlyvisible", "--pid", pid}).output;
+    return static_cast<int>(std::count(found.begin(), found.end(), '\n'));
   }
 
   void xdo(std::vector<std::string> args) {
@@ -67,12 +77,16 @@ class SetupProgram {
 
   void move(Point p) { xdo({"mousemove", "--sync", "--window", window, std::to_string(p.x), std::to_string(p.y)}); }
 
-  // Opens the drop-down's list, goes to its first entry, then down to the choice.
+  // Opens the drop-down's list, goes to its first entry, then down to the
+  // choice; each step waits for the list to be open, then closed again.
   void choose(int combo, int choice) {
     move(centre(to_pixels(form1_layout::combos[static_cast<std::size_t>(combo)])));
-    xdo({"click", "1", "sleep", "0.3", "key", "Up", "Up", "Up", "Up"});
+    xdo({"click", "1"});
+    ASSERT_TRUE(test_support::wait_until([&] { return visible_windows() == 2; })) << "the list of " << combo;
+    xdo({"key", "Up", "Up", "Up", "Up"});
     for (int i = 0; i < choice; ++i) xdo({"key", "Down"});
-    xdo({"key", "Return", "sleep", "0.2"});
+    xdo({"key", "Return"});
+    ASSERT_TRUE(test_support::wait_until([&] { return visible_windows() == 1; })) << "the list of " << combo;
   }
 
   // Onto the black panel, onto the button (it lights up), then a click.
@@ -96,6 +110,7 @@ class SetupProgram {
  private:
   std::string folder;
   std::string window;
+  std::string pid;
   std::thread runner;
   ChildResult result;
 };
@@ -105,11 +120,7 @@ const char* const engine_before =
     "[WIN_APP]\nrectL=0\nrectT=0\nrectR=320\nrectB=240\n";
 
 bool wait_for_content(const std::string& path, const std::string& content) {
-  for (int i = 0; i < 50; ++i) {
-    if (read_file(path) == content) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  }
-  return read_file(path) == content;
+  return test_support::wait_until([&] { return read_file(path) == content; });
 }
 
 class SetupE2e : public ::testing::Test {
@@ -158,11 +169,10 @@ TEST_F(SetupE2e, PicturesAndLabelsStandExactlyInTheirPlaces) {
   PixelRect panel = to_pixels(form1_layout::nulovani);
   PixelRect banner = to_pixels(form1_layout::picture1);
   test_support::WindowPicture shot;
-  for (int attempt = 0; attempt < 30; ++attempt) {
+  test_support::wait_until([&] {
     shot = setup.screenshot();
-    if (!shot.empty() && !black(shot, banner.x, banner.h / 2)) break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  }
+    return !shot.empty() && !black(shot, banner.x, banner.h / 2);
+  });
   ASSERT_EQ(shot.width, to_pixels(form1_layout::form).w);
   ASSERT_EQ(shot.height, to_pixels(form1_layout::form).h);
   EXPECT_FALSE(black(shot, banner.x, banner.h / 2));

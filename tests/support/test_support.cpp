@@ -20,6 +20,15 @@ namespace fs = std::filesystem;
 
 namespace test_support {
 
+bool wait_until(const std::function<bool()>& done, int seconds) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (done()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return done();
+}
+
 TempDir::TempDir(bool with_log_folder) {
   char cwd[4096];
   if (getcwd(cwd, sizeof cwd)) previous = cwd;

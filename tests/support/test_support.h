@@ -1,11 +1,20 @@
 // Helpers shared by the tests: temporary working folders, files, child processes.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 namespace test_support {
+
+// Every wait ends on what it waits for (a screen, a frame, a file's content,
+// a window); the clock only ends a wait on a program that hangs, and no load
+// of the machine (the sanitizers, a second suite beside this one) reaches it.
+constexpr int HANG_SECONDS = 240;
+
+// Polls every 50 ms; answers whether `done` held before the seconds ran out.
+bool wait_until(const std::function<bool()>& done, int seconds = HANG_SECONDS);
 
 // A fresh folder (with Data/Log) that becomes the working folder; the old
 // working folder comes back and the folder is removed on destruction.
