@@ -177,23 +177,28 @@ TEST_F(PrimitivesGl, BoxBlendAddsBecauseTheFramebufferHasNoAlpha) {
   }
 }
 
-TEST_F(PrimitivesGl, BoxRepeatsItsTexture) {
-  // Two texels: red on the left, blue on the right; the texture wraps.
-  const GLuint texture = make_texture(2, 1, {255, 0, 0, 0, 0, 255});
+TEST_F(PrimitivesGl, BoxRepeatsItsTextureBothWays) {
+  // A checker of 2 x 2 texels: red and blue alternate across and up; the texture wraps.
+  const GLuint texture = make_texture(2, 2, {255, 0, 0, 0, 0, 255, 0, 0, 255, 255, 0, 0});
   for (int repeat : {1, 3}) {
     clear(0, 0, 0);
     box_view();
-    Box3D box(texture, -1.0f, -0.5f, 0.0f, 2.0f, 1.0f, 0.0f);
+    Box3D box(texture, -1.0f, -0.5f, 0.0f, 2.0f, 1.0f, 0.0f);  // pixels 20 .. 140 by 30 .. 90
     box.texture_repeat = repeat;
     box.draw();
-    int red_runs = 0;
-    bool in_red = false;
-    for (int x = 0; x < kWidth; ++x) {
-      const bool red = pixel(x, kHeight / 2).r == 255;
-      if (red && !in_red) ++red_runs;
-      in_red = red;
-    }
-    EXPECT_EQ(repeat, red_runs) << repeat;
+    // Red runs along a row and along a column that stay inside one texel of the other axis.
+    const auto red_runs = [&](bool across) {
+      int runs = 0;
+      bool in_red = false;
+      for (int i = 0; i < (across ? kWidth : kHeight); ++i) {
+        const bool red = (across ? pixel(i, 35) : pixel(30, i)).r == 255;
+        if (red && !in_red) ++runs;
+        in_red = red;
+      }
+      return runs;
+    };
+    EXPECT_EQ(repeat, red_runs(true)) << "across, repeat " << repeat;
+    EXPECT_EQ(repeat, red_runs(false)) << "up, repeat " << repeat;
     EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
   }
 }
