@@ -334,6 +334,18 @@ TEST_F(GlWindowTest, ZeroIntervalGivesNoTimer) {
   EXPECT_EQ(0, dispatch_timers());
 }
 
+// Only the application window's own timer (id 10) calls the timer callback;
+// every timer message is answered 0.
+TEST_F(GlWindowTest, OnlyTheApplicationTimerIdCallsTheTimerCallback) {
+  GlWindow* window = created_window(0);
+  drain();
+  timer_calls = 0;
+  EXPECT_EQ(0, dispatch_message(Msg{window->get_hwnd(), WM_TIMER, 11, 0, 0}));
+  EXPECT_EQ(0, timer_calls) << "another timer id";
+  EXPECT_EQ(0, dispatch_message(Msg{window->get_hwnd(), WM_TIMER, 10, 0, 0}));
+  EXPECT_EQ(1, timer_calls);
+}
+
 TEST_F(GlWindowTest, MinimisingGivesAResizeOfZero) {
   GlWindow* window = created_window();
   window->on_idle();  // after the first frame no context is current outside frames
