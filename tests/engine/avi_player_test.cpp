@@ -285,6 +285,35 @@ TEST_F(AviPlayback, TheQuadShowsTheFrameScaledUprightAndUnmirrored) {
   }
 }
 
+// The quad spans 22 x 16.6 units: seen through a view of 24 x 18 units, it
+// leaves exactly the outermost pixel of the 32 free on every side.
+TEST_F(AviPlayback, TheQuadIsElevenBy8Point3UnitsEachSideOfTheMiddle) {
+  ASSERT_TRUE(make_video("v.avi", 4, 25, RAW_BGR));
+  AviPlayer player;
+  ASSERT_TRUE(player.open("v.avi", 16, 16, 0));
+  glViewport(0, 0, 32, 32);
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glOrtho(-12, 12, -9, 9, 1, 100);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  glColor3f(1, 1, 1);
+  player.draw();  // the first draw shows the still empty texture
+  fake_now += 40;
+  player.advance();
+  ASSERT_EQ(player.current_frame, 1);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  player.draw();
+  const auto lit = [&](int x, int y) { return screen_pixel(*gl, x, y).g > 100; };  // frame 1 is green
+  for (int i = 2; i < 30; ++i) {
+    EXPECT_TRUE(lit(1, i) && lit(30, i)) << "x reaches -11 and 11, row " << i;
+    EXPECT_FALSE(lit(0, i) || lit(31, i)) << "and no further, row " << i;
+    EXPECT_TRUE(lit(i, 1) && lit(i, 30)) << "y reaches -8.3 and 8.3, column " << i;
+    EXPECT_FALSE(lit(i, 0) || lit(i, 31)) << "and no further, column " << i;
+  }
+}
+
 TEST_F(AviPlayback, FirstDrawUploadsNothingThenFramesArriveInBgrBottomRowFirst) {
   ASSERT_TRUE(make_video("v.avi", 4, 25, RAW_BGR));
   AviPlayer player;

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <thread>
 
+#include "engine/core/error_log.h"
+#include "engine/platform/message_box.h"
 #include "tests/support/test_support.h"
 
 using test_support::TempDir;
@@ -59,6 +61,25 @@ TEST(ErrorLog, NonFatalReportsReturnAndTextsAreLiteral) {
   EXPECT_EQ(kSeparator + "START\n" + "  5 :error konec(0) T : L :\n" + "  6 :error konec(0) T :text %s L :caption %d\n" +
                 "END\n" + kSeparator,
             read_file(dir.file("cerr.txt")));
+}
+
+// The box has the text as its message under the caption, the error icon and an OK button.
+TEST(ErrorLog, TheBoxShowsTheTextUnderTheCaptionWithTheErrorIcon) {
+  const char* answer = std::getenv("DRAVIK_MESSAGE_BOX");
+  const std::string before = answer ? answer : "";
+  setenv("DRAVIK_MESSAGE_BOX", "ok", 1);
+  const int boxes = platform::message_box_count();
+  error_log.report(3, false, true, "Titulek", "Zprava");
+  ASSERT_EQ(boxes + 1, platform::message_box_count());
+  EXPECT_EQ("Zprava", platform::last_message_box().text);
+  EXPECT_EQ("Titulek", platform::last_message_box().caption);
+  EXPECT_EQ(0x10u, platform::last_message_box().flags) << "OK (0) with the error icon (0x10)";
+  error_log.report(3, false, false, "Titulek", "Zprava");
+  EXPECT_EQ(boxes + 1, platform::message_box_count()) << "no box without show_box";
+  if (answer)
+    setenv("DRAVIK_MESSAGE_BOX", before.c_str(), 1);
+  else
+    unsetenv("DRAVIK_MESSAGE_BOX");
 }
 
 // FIFOs that nobody reads in place of the error file and the engine log: the

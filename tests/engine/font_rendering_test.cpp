@@ -124,6 +124,32 @@ TEST_F(TextureFontGl, BaselinesAndLineSpacing) {
   font.release();
 }
 
+// An F: the bar on top and the stem on the left, so a glyph drawn upside down
+// or mirrored (a texture coordinate at the wrong corner) shows.
+TEST_F(TextureFontGl, GlyphsStandUprightAndUnmirrored) {
+  TextureFont font;
+  font.load(kFontFile, 48u);
+  font.print(40, 40, "F");
+  const std::vector<unsigned char> red = screen();
+  const Ink ink = ink_in(red);
+  ASSERT_TRUE(ink.any());
+  const int width = ink.right - ink.left + 1;
+  const int height = ink.bottom - ink.top + 1;
+  ASSERT_GT(width, 15);
+  ASSERT_GT(height, 25);
+  const auto inked = [&](int y, int x0, int x1) {
+    int count = 0;
+    for (int x = x0; x <= x1; ++x) count += red[y * kWidth + x] >= 128;
+    return count;
+  };
+  EXPECT_GT(inked(ink.top + 1, ink.left, ink.right), width * 3 / 4) << "the bar is on top";
+  EXPECT_LT(inked(ink.bottom - 1, ink.left, ink.right), width / 2) << "only the stem at the foot";
+  const int low_row = ink.bottom - height / 6;
+  EXPECT_GT(inked(low_row, ink.left, ink.left + width / 3), 0) << "the stem is on the left";
+  EXPECT_EQ(0, inked(low_row, ink.right - width / 3, ink.right)) << "nothing at the lower right";
+  font.release();
+}
+
 TEST_F(TextureFontGl, FormattedTextIsCutAt1023Characters) {
   TextureFont font;
   font.load(kFontFile, 8u);

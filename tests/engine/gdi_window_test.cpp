@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/config_file.h"
 #include "engine/debug/gdi_window.h"
 #include "engine/platform/gdi_paint.h"
 #include "engine/platform/message_box.h"
@@ -70,6 +71,17 @@ TEST_F(GdiWindowTest, RectangleComesFromWinApp) {
   EXPECT_EQ(window.get_y(), 25);
   EXPECT_EQ(window.get_width(), 300);
   EXPECT_EQ(window.get_height(), 200);
+}
+
+// Keys of another section are not read; the missing ones keep 0, 0, 320, 240.
+TEST_F(GdiWindowTest, MissingKeysKeepTheDefaultRectangle) {
+  engine_config = ConfigFile(engine_config.get_file_name());  // the shared reader forgets earlier loads
+  write_config("[WIN_APP]\n[GL_APP]\nrectL=15\nrectT=25\nrectR=300\nrectB=200\n");
+  GdiWindow window(nullptr, nullptr, nullptr);
+  EXPECT_EQ(window.get_x(), 0);
+  EXPECT_EQ(window.get_y(), 0);
+  EXPECT_EQ(window.get_width(), 320);
+  EXPECT_EQ(window.get_height(), 240);
 }
 
 TEST_F(GdiWindowTest, TheGivenProcedureReplacesTheDefault) {

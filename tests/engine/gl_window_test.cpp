@@ -12,6 +12,7 @@
 #include <map>
 #include <regex>
 
+#include "engine/core/config_file.h"
 #include "engine/core/log_file.h"
 #include "engine/platform/clock.h"
 #include "engine/platform/message_box.h"
@@ -131,20 +132,36 @@ TEST_F(GlWindowTest, CreationRunsInitWithTheContextCurrentThenResizeAndLogsBoth)
 }
 
 TEST_F(GlWindowTest, SettingsAndDefaults) {
-  GlWindow* window = make_window("[GL_APP]\nrectR=400\nrectB=300\n");
-  EXPECT_EQ(0, window->get_x());
-  EXPECT_EQ(0, window->get_y());
-  EXPECT_EQ(400, window->get_width());
-  EXPECT_EQ(300, window->get_height());
-  EXPECT_EQ(16, window->bpp);
-  EXPECT_FALSE(window->fullscreen);
-  EXPECT_EQ("z Z z", window->get_inactive_title());
-  EXPECT_EQ("Loading............", window->get_loading_title());
-  EXPECT_EQ(1, window->projection_mode);
+  // Each key lands in its own field; a missing key keeps its default, and keys
+  // of another section are not read.
+  const struct {
+    const char* settings;
+    std::vector<int> rect;
+    int bpp;
+    bool fullscreen;
+  } cases[] = {
+      {"[GL_APP]\nrectL=5\nrectT=6\nrectR=400\nrectB=300\nfullscreen=2\nbpp=24\n", {5, 6, 400, 300}, 24, true},
+      {"[GL_APP]\n", {0, 0, 320, 240}, 16, false},
+      {"[WIN_APP]\nrectL=5\nrectT=6\nrectR=400\nrectB=300\nfullscreen=1\nbpp=24\n", {0, 0, 320, 240}, 16, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.settings);
+    // The shared reader keeps what it once read (the first entry answers), so
+    // each case starts it empty.
+    engine_config = ConfigFile(engine_config.get_file_name());
+    GlWindow* window = make_window(c.settings);
+    EXPECT_EQ(c.rect, (std::vector<int>{window->get_x(), window->get_y(), window->get_width(), window->get_height()}));
+    EXPECT_EQ(c.bpp, window->bpp);
+    EXPECT_EQ(c.fullscreen, window->fullscreen);
+    EXPECT_EQ("z Z z", window->get_inactive_title());
+    EXPECT_EQ("Loading............", window->get_loading_title());
+    EXPECT_EQ(1, window->projection_mode);
+  }
+  const int count = gl_window_count;
   GlWindow* titled = keep(new GlWindow("Dravik - Ustel 2", "my_class"));
   EXPECT_EQ("Dravik - Ustel 2", titled->get_title());
   EXPECT_EQ("my_class", titled->get_class_name());
-  EXPECT_EQ(2, gl_window_count) << "a given class name uses no number, but counts";
+  EXPECT_EQ(count + 1, gl_window_count) << "a given class name uses no number, but counts";
 }
 
 TEST_F(GlWindowTest, KeyMessagesSetAndClearOneEntrySystemKeysAreNotRecorded) {
@@ -164,6 +181,29 @@ TEST_F(GlWindowTest, KeyMessagesSetAndClearOneEntrySystemKeysAreNotRecorded) {
       {SDL_SCANCODE_KP_7, false, 0x67, true},     {SDL_SCANCODE_LEFT, false, 0x25, true},
       {SDL_SCANCODE_F10, false, 0x79, false},     {SDL_SCANCODE_X, true, 'X', false},
       {SDL_SCANCODE_LALT, false, 0x12, false},
+      // Every other key of the map, each with its Windows code.
+      {SDL_SCANCODE_Z, false, 'Z', true},         {SDL_SCANCODE_0, false, '0', true},
+      {SDL_SCANCODE_9, false, '9', true},         {SDL_SCANCODE_F1, false, 0x70, true},
+      {SDL_SCANCODE_F12, false, 0x7B, true},      {SDL_SCANCODE_KP_ENTER, false, 13, true},
+      {SDL_SCANCODE_BACKSPACE, false, 8, true},   {SDL_SCANCODE_TAB, false, 9, true},
+      {SDL_SCANCODE_SPACE, false, 0x20, true},    {SDL_SCANCODE_PAGEUP, false, 0x21, true},
+      {SDL_SCANCODE_PAGEDOWN, false, 0x22, true}, {SDL_SCANCODE_END, false, 0x23, true},
+      {SDL_SCANCODE_HOME, false, 0x24, true},     {SDL_SCANCODE_UP, false, 0x26, true},
+      {SDL_SCANCODE_RIGHT, false, 0x27, true},    {SDL_SCANCODE_DOWN, false, 0x28, true},
+      {SDL_SCANCODE_INSERT, false, 0x2D, true},   {SDL_SCANCODE_DELETE, false, 0x2E, true},
+      {SDL_SCANCODE_PAUSE, false, 0x13, true},    {SDL_SCANCODE_CAPSLOCK, false, 0x14, true},
+      {SDL_SCANCODE_NUMLOCKCLEAR, false, 0x90, true}, {SDL_SCANCODE_SCROLLLOCK, false, 0x91, true},
+      {SDL_SCANCODE_KP_0, false, 0x60, true},     {SDL_SCANCODE_KP_1, false, 0x61, true},
+      {SDL_SCANCODE_KP_9, false, 0x69, true},     {SDL_SCANCODE_KP_MULTIPLY, false, 0x6A, true},
+      {SDL_SCANCODE_KP_PLUS, false, 0x6B, true},  {SDL_SCANCODE_KP_MINUS, false, 0x6D, true},
+      {SDL_SCANCODE_KP_PERIOD, false, 0x6E, true}, {SDL_SCANCODE_KP_DIVIDE, false, 0x6F, true},
+      {SDL_SCANCODE_LCTRL, false, 17, true},      {SDL_SCANCODE_RALT, false, 0x12, false},
+      {SDL_SCANCODE_SEMICOLON, false, 0xBA, true}, {SDL_SCANCODE_EQUALS, false, 0xBB, true},
+      {SDL_SCANCODE_COMMA, false, 0xBC, true},    {SDL_SCANCODE_MINUS, false, 0xBD, true},
+      {SDL_SCANCODE_PERIOD, false, 0xBE, true},   {SDL_SCANCODE_SLASH, false, 0xBF, true},
+      {SDL_SCANCODE_GRAVE, false, 0xC0, true},    {SDL_SCANCODE_LEFTBRACKET, false, 0xDB, true},
+      {SDL_SCANCODE_BACKSLASH, false, 0xDC, true}, {SDL_SCANCODE_RIGHTBRACKET, false, 0xDD, true},
+      {SDL_SCANCODE_APOSTROPHE, false, 0xDE, true},
   };
   for (const auto& c : cases) {
     inject_key(h, c.scancode, true, false, c.alt);
@@ -292,6 +332,18 @@ TEST_F(GlWindowTest, ZeroIntervalGivesNoTimer) {
   inject_message(Msg{window->get_hwnd(), WM_NULL, 0, 0, 0});
   fake_now += 10000;
   EXPECT_EQ(0, dispatch_timers());
+}
+
+// Only the application window's own timer (id 10) calls the timer callback;
+// every timer message is answered 0.
+TEST_F(GlWindowTest, OnlyTheApplicationTimerIdCallsTheTimerCallback) {
+  GlWindow* window = created_window(0);
+  drain();
+  timer_calls = 0;
+  EXPECT_EQ(0, dispatch_message(Msg{window->get_hwnd(), WM_TIMER, 11, 0, 0}));
+  EXPECT_EQ(0, timer_calls) << "another timer id";
+  EXPECT_EQ(0, dispatch_message(Msg{window->get_hwnd(), WM_TIMER, 10, 0, 0}));
+  EXPECT_EQ(1, timer_calls);
 }
 
 TEST_F(GlWindowTest, MinimisingGivesAResizeOfZero) {

@@ -71,8 +71,8 @@ class GuiGl : public test_support::GlTest {
     return false;
   }
 
-  // A texture of rows given bottom row first, one texel wide.
-  GLuint make_texture(const std::vector<Rgb>& rows) {
+  // A texture of texels given bottom row first, each row left to right.
+  GLuint make_texture(const std::vector<Rgb>& rows, int width = 1) {
     std::vector<unsigned char> texels;
     for (const Rgb& c : rows) {
       texels.push_back(static_cast<unsigned char>(c.r));
@@ -85,8 +85,8 @@ class GuiGl : public test_support::GlTest {
     glBindTexture(GL_TEXTURE_2D, name);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, static_cast<GLsizei>(rows.size()), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 texels.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, static_cast<GLsizei>(rows.size()) / width, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, texels.data());
     textures.push_back(name);
     return name;
   }
@@ -116,11 +116,13 @@ class DrawProbe : public GuiImage {
 }  // namespace
 
 TEST_F(GuiGl, PicturesStandUprightInTheirTint) {
-  // First row (the picture's bottom) red, second row green.
-  GuiImage image("ID_I", make_texture({kRed, kGreen}), 100, 80, 50, 60, 255, 255, 255);
+  // First row (the picture's bottom) red and blue, second row green and red.
+  GuiImage image("ID_I", make_texture({kRed, kBlue, kGreen, kRed}, 2), 100, 80, 50, 60, 255, 255, 255);
   image.draw(false);
-  EXPECT_EQ(pixel(125, 130), kRed);
-  EXPECT_EQ(pixel(125, 90), kGreen);
+  EXPECT_EQ(pixel(112, 130), kRed);
+  EXPECT_EQ(pixel(137, 130), kBlue) << "not mirrored";
+  EXPECT_EQ(pixel(112, 90), kGreen);
+  EXPECT_EQ(pixel(137, 90), kRed);
   EXPECT_EQ(pixel(99, 110), kBlack);
   EXPECT_EQ(pixel(151, 110), kBlack);
   EXPECT_EQ(pixel(125, 78), kBlack);

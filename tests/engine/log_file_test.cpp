@@ -19,11 +19,12 @@ TEST(LogFile, WritesBannerLiteralTextsAndEnd) {
   log.write_line(std::string());
   log.write_line(static_cast<const char*>(nullptr));
   log.write_line("");
-  log.write("part one, ");
+  // Every kind of write takes its text literally, percent signs included.
+  log.write("part one 5% %s, ");
   log.write(std::string());
   log.write("part two");
-  log.write_line(std::string(" ok"));
-  log.write_value("count", -3);
+  log.write_line(std::string(" ok %d"));
+  log.write_value("count %s", -3);
   log.write_value("", 5);
   log.close();
   log.write_line("after close");
@@ -32,8 +33,8 @@ TEST(LogFile, WritesBannerLiteralTextsAndEnd) {
       "Start log file(Olvo Dravik) name : test.log ...OK\n\n"
       "100% done %d %s\n"
       "\n"
-      "part one, part two ok\n"
-      "count -3\n"
+      "part one 5% %s, part two ok %d\n"
+      "count %s -3\n"
       "end.\n",
       read_file("Data/Log/test.log"));
 }

@@ -72,17 +72,21 @@ class PrimitivesGl : public test_support::GlTest {
 }  // namespace
 
 TEST_F(PrimitivesGl, QuadShowsATextureUprightAndLeavesTexturingOff) {
-  // First texture row (the picture's bottom) red, second blue.
-  const GLuint texture = make_texture(1, 2, {255, 0, 0, 0, 0, 255});
+  // First texture row (the picture's bottom) red and green, second blue and white.
+  const GLuint texture = make_texture(2, 2, {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255});
   glEnable(GL_LIGHTING);
   Quad2D quad(texture, 20, 10, 40, 60);
   quad.draw();
-  const Rgb bottom = pixel(40, 65);
-  const Rgb top = pixel(40, 15);
-  EXPECT_EQ(255, bottom.r) << "the bottom row reads red at the bottom";
-  EXPECT_EQ(0, bottom.b);
-  EXPECT_EQ(255, top.b);
-  EXPECT_EQ(0, top.r);
+  const Rgb bottom_left = pixel(30, 65);
+  const Rgb bottom_right = pixel(50, 65);
+  const Rgb top_left = pixel(30, 15);
+  const Rgb top_right = pixel(50, 15);
+  EXPECT_EQ((std::vector<int>{255, 0, 0}), (std::vector<int>{bottom_left.r, bottom_left.g, bottom_left.b}))
+      << "the bottom row reads red at the bottom left";
+  EXPECT_EQ((std::vector<int>{0, 255, 0}), (std::vector<int>{bottom_right.r, bottom_right.g, bottom_right.b}))
+      << "not mirrored";
+  EXPECT_EQ((std::vector<int>{0, 0, 255}), (std::vector<int>{top_left.r, top_left.g, top_left.b}));
+  EXPECT_EQ((std::vector<int>{255, 255, 255}), (std::vector<int>{top_right.r, top_right.g, top_right.b}));
   EXPECT_EQ(0, pixel(15, 40).r) << "nothing left of the quad";
   EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
   EXPECT_FALSE(glIsEnabled(GL_ALPHA_TEST));
@@ -177,23 +181,28 @@ TEST_F(PrimitivesGl, BoxBlendAddsBecauseTheFramebufferHasNoAlpha) {
   }
 }
 
-TEST_F(PrimitivesGl, BoxRepeatsItsTexture) {
-  // Two texels: red on the left, blue on the right; the texture wraps.
-  const GLuint texture = make_texture(2, 1, {255, 0, 0, 0, 0, 255});
+TEST_F(PrimitivesGl, BoxRepeatsItsTextureBothWays) {
+  // A checker of 2 x 2 texels: red and blue alternate across and up; the texture wraps.
+  const GLuint texture = make_texture(2, 2, {255, 0, 0, 0, 0, 255, 0, 0, 255, 255, 0, 0});
   for (int repeat : {1, 3}) {
     clear(0, 0, 0);
     box_view();
-    Box3D box(texture, -1.0f, -0.5f, 0.0f, 2.0f, 1.0f, 0.0f);
+    Box3D box(texture, -1.0f, -0.5f, 0.0f, 2.0f, 1.0f, 0.0f);  // pixels 20 .. 140 by 30 .. 90
     box.texture_repeat = repeat;
     box.draw();
-    int red_runs = 0;
-    bool in_red = false;
-    for (int x = 0; x < kWidth; ++x) {
-      const bool red = pixel(x, kHeight / 2).r == 255;
-      if (red && !in_red) ++red_runs;
-      in_red = red;
-    }
-    EXPECT_EQ(repeat, red_runs) << repeat;
+    // Red runs along a row and along a column that stay inside one texel of the other axis.
+    const auto red_runs = [&](bool across) {
+      int runs = 0;
+      bool in_red = false;
+      for (int i = 0; i < (across ? kWidth : kHeight); ++i) {
+        const bool red = (across ? pixel(i, 35) : pixel(30, i)).r == 255;
+        if (red && !in_red) ++runs;
+        in_red = red;
+      }
+      return runs;
+    };
+    EXPECT_EQ(repeat, red_runs(true)) << "across, repeat " << repeat;
+    EXPECT_EQ(repeat, red_runs(false)) << "up, repeat " << repeat;
     EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
   }
 }

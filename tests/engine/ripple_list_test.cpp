@@ -42,6 +42,8 @@ TEST(RippleListUpdate, RemovedInTheUpdateThatTakesAlphaBelowZero) {
       {0.125f, 30.0f, 5},
       {0.125f, 120.0f, 2},
       {0.5f, 60.0f, 1},
+      {0.148f, 60.0f, 3},  // the second update leaves 0.004: still there
+      {0.3f, 60.0f, 2},    // the first leaves exactly 0, which is not below 0
   };
   for (const RemovalCase& c : cases) {
     SCOPED_TRACE(testing::Message() << "fade " << c.fade << " at " << c.fps << " fps");
