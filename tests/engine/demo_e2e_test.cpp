@@ -20,13 +20,17 @@ using test_support::write_file;
 
 namespace {
 
-std::string find_window(const std::string& name, int tries) {
-  for (int i = 0; i < tries; ++i) {
-    std::string id = command_output("xdotool search --onlyvisible --name '" + name + "' 2>/dev/null | head -1");
-    if (!id.empty()) return id.substr(0, id.find('\n'));
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  }
-  return "";
+// The visible window of the name now, or "" for none.
+std::string window_now(const std::string& name) {
+  const std::string id = command_output("xdotool search --onlyvisible --name '" + name + "' 2>/dev/null | head -1");
+  return id.substr(0, id.find('\n'));
+}
+
+// Waits for the window; "" when it never appeared.
+std::string find_window(const std::string& name) {
+  std::string id;
+  test_support::wait_until([&] { return !(id = window_now(name)).empty(); });
+  return id;
 }
 
 pid_t start_demo(const std::string& dir) {
@@ -43,12 +47,10 @@ pid_t start_demo(const std::string& dir) {
 
 // The exit status, -1 for a signal, or -2 when the program still runs after
 // the given seconds (it is killed then, unless asked to keep it).
-int wait_for_exit(pid_t pid, int seconds, bool kill_when_late = true) {
-  for (int i = 0; i < seconds * 20; ++i) {
-    int status = 0;
-    if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
+int wait_for_exit(pid_t pid, int seconds = test_support::HANG_SECONDS, bool kill_when_late = true) {
+  int status = 0;
+  if (test_support::wait_until([&] { return waitpid(pid, &status, WNOHANG) == pid; }, seconds))
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   if (!kill_when_late) return -2;
   kill(pid, SIGKILL);
   waitpid(pid, nullptr, 0);
@@ -67,24 +69,24 @@ TEST_F(DemoTest, OpensWithTheConfiguredClientSizeDrawsAndClosesOnEscape) {
   TempDir dir;
   write_file("eng_config.cfi", "[GL_APP]\nrectL=0\nrectT=0\nrectR=640\nrectB=480\nbpp=32\n");
   const pid_t pid = start_demo(dir.path());
-  const std::string id = find_window("Engine Base Code by Olvo", 100);
+  const std::string id = find_window("Engine Base Code by Olvo");
   ASSERT_FALSE(id.empty()) << "the demo window did not appear";
   EXPECT_NE(std::string::npos, command_output("xdotool getwindowgeometry " + id).find("Geometry: 640x480"));
   // A corner pixel shows the cyan clear colour once the first frames are drawn.
   std::string pixel;
-  for (int i = 0; i < 50 && pixel.find("#00FFFF") == std::string::npos; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  test_support::wait_until([&] {
     pixel = command_output("import -window " + id + " -crop 1x1+5+5 -depth 8 txt:- 2>/dev/null | tail -1");
-  }
+    return pixel.find("#00FFFF") != std::string::npos;
+  });
   EXPECT_NE(std::string::npos, pixel.find("#00FFFF")) << pixel;
 
   // Escape, pressed again until the program has ended (a loaded machine may
   // take a while to hand the window the focus).
   int status = -2;
-  for (int i = 0; i < 20 && status == -2; ++i) {
+  test_support::wait_until([&] {
     command_output("xdotool windowfocus " + id + " key Escape 2>&1");
-    status = wait_for_exit(pid, 1, false);
-  }
+    return (status = wait_for_exit(pid, 1, false)) != -2;
+  });
   if (status == -2) status = wait_for_exit(pid, 0);
   EXPECT_EQ(0, status);
   const auto lines = test_support::read_lines(dir.file("cerr.txt"));
@@ -100,16 +102,16 @@ TEST_F(DemoTest, EndsOnATerminationSignal) {
   TempDir dir;
   write_file("eng_config.cfi", "[GL_APP]\nrectR=200\nrectB=100\n");
   const pid_t pid = start_demo(dir.path());
-  ASSERT_FALSE(find_window("Engine Base Code by Olvo", 100).empty()) << "the demo window did not appear";
+  ASSERT_FALSE(find_window("Engine Base Code by Olvo").empty()) << "the demo window did not appear";
   kill(pid, SIGTERM);
-  EXPECT_EQ(-1, wait_for_exit(pid, 10)) << "-1: ended by the signal; -2: still running and killed";
+  EXPECT_EQ(-1, wait_for_exit(pid)) << "-1: ended by the signal; -2: still running and killed";
 }
 
 TEST_F(DemoTest, WithoutSettingsFileReportsAndOpensNoWindow) {
   TempDir dir;
   const pid_t pid = start_demo(dir.path());
-  EXPECT_EQ(1, wait_for_exit(pid, 10));
-  EXPECT_TRUE(find_window("Engine Base Code by Olvo", 1).empty());
+  EXPECT_EQ(1, wait_for_exit(pid));
+  EXPECT_TRUE(window_now("Engine Base Code by Olvo").empty());
   const auto lines = test_support::read_lines(dir.file("cerr.txt"));
   ASSERT_EQ(5u, lines.size());
   EXPECT_EQ("  0 :error konec(1) T :Chyba v programu L :Nemuzu nacist configuracni soubor", lines[2]);

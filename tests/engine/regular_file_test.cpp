@@ -28,8 +28,12 @@ struct Opened {
   int error = 0;
 };
 
-// Runs the open on a thread of its own. An open that is still waiting after a
-// few seconds waits for the other end of the FIFO at the path: that end is
+// An open that returns at once has returned long before this, however loaded
+// the machine; one still waiting then waits for the FIFO's other end.
+constexpr int kWaitingSeconds = 30;
+
+// Runs the open on a thread of its own. An open that is still waiting after
+// kWaitingSeconds waits for the other end of the FIFO at the path: that end is
 // opened (other_end, non-blocking), so the open returns and the thread ends.
 Opened open_in_time(const std::function<bool(const std::string&)>& open_file, const std::string& path,
                     int other_end) {
@@ -41,7 +45,7 @@ Opened open_in_time(const std::function<bool(const std::string&)>& open_file, co
   });
   std::future<Opened> result = task.get_future();
   std::thread thread(std::move(task));
-  const bool returned = result.wait_for(std::chrono::seconds(3)) == std::future_status::ready;
+  const bool returned = result.wait_for(std::chrono::seconds(kWaitingSeconds)) == std::future_status::ready;
   int release = -1;
   if (!returned) release = open(path.c_str(), other_end | O_NONBLOCK);
   thread.join();

@@ -12,7 +12,9 @@
 #include <vector>
 
 #include <GL/gl.h>
+#include <SDL.h>
 
+#include "engine/platform/clock.h"
 #include "engine/platform/window_system.h"
 #include "engine/render/mouse_cursor.h"
 #include "engine/window/gl_window.h"
@@ -28,11 +30,9 @@ namespace {
 std::vector<int> mouse_codes;
 std::vector<WParam> key_downs;  // the keys of the WM_KEYDOWN messages dispatched
 int timer_calls = 0;
-int frame_sleep_ms = 0;
 
 void recording_mouse(int code, int, int) { mouse_codes.push_back(code); }
 void counting_timer() { ++timer_calls; }
-void slow_draw() { std::this_thread::sleep_for(std::chrono::milliseconds(frame_sleep_ms)); }
 void no_keys(KeyStates) {}
 
 bool has_tool(const char* name) { return !command_output(std::string("command -v ") + name).empty(); }
@@ -51,7 +51,6 @@ class XInputTest : public ::testing::Test {
     mouse_codes.clear();
     key_downs.clear();
     timer_calls = 0;
-    frame_sleep_ms = 0;
     write_file("eng_config.cfi", "[GL_APP]\nrectR=200\nrectB=150\nbpp=24\n");
   }
 
@@ -72,10 +71,10 @@ class XInputTest : public ::testing::Test {
     EXPECT_TRUE(window->create());
     set_window_text(window->get_hwnd(), name);
     std::string id;
-    for (int i = 0; i < 50 && id.empty(); ++i) {
-      pump_for(50);
+    pump_until([&] {
       id = command_output("xdotool search --name '^" + name + "$' 2>/dev/null | head -1");
-    }
+      return !id.empty();
+    });
     EXPECT_FALSE(id.empty()) << name << " never appeared";
     return Shown{window, id.substr(0, id.find('\n'))};
   }
@@ -94,11 +93,28 @@ class XInputTest : public ::testing::Test {
     }
     return done && done();
   }
+  // Until done() holds; the clock only ends a wait that would never end.
+  static bool pump_until(const std::function<bool()>& done) {
+    return pump_for(test_support::HANG_SECONDS * 1000, done);
+  }
+
+  // What the keys of the letters and digits give on the layout SDL has now.
+  static std::vector<SDL_Keycode> layout_keys() {
+    std::vector<SDL_Keycode> keys;
+    for (int sc = SDL_SCANCODE_A; sc <= SDL_SCANCODE_0; ++sc) keys.push_back(SDL_GetKeyFromScancode(SDL_Scancode(sc)));
+    return keys;
+  }
+  // Sets another keyboard layout and waits until SDL has taken it up.
+  static void set_layout(const std::string& layout) {
+    const std::vector<SDL_Keycode> before = layout_keys();
+    x_command("setxkbmap " + layout);
+    EXPECT_TRUE(pump_until([&] { return layout_keys() != before; })) << layout;
+  }
 
   static void focus(const Shown& shown) {
     x_command("xdotool windowfocus --sync " + shown.x_id);
     // SDL reports a focus change about 200 ms after the server.
-    pump_for(3000, [&] { return !shown.window->inactive; });
+    pump_until([&] { return !shown.window->inactive; });
     pump_for(300);
   }
 
@@ -111,7 +127,7 @@ TEST_F(XInputTest, AKeyHeldAcrossAFocusChangeStaysDownUntilReleasedInTheWindow) 
   focus(game);
   ASSERT_FALSE(game.window->inactive);
   x_command("xdotool keydown a");
-  ASSERT_TRUE(pump_for(2000, [&] { return game.window->keys['A'] == 1; }));
+  ASSERT_TRUE(pump_until([&] { return game.window->keys['A'] == 1; }));
 
   focus(other);
   EXPECT_TRUE(game.window->inactive);
@@ -123,7 +139,7 @@ TEST_F(XInputTest, AKeyHeldAcrossAFocusChangeStaysDownUntilReleasedInTheWindow) 
 
   focus(game);
   x_command("xdotool key a");
-  EXPECT_TRUE(pump_for(2000, [&] { return game.window->keys['A'] == 0; }));
+  EXPECT_TRUE(pump_until([&] { return game.window->keys['A'] == 0; }));
 }
 
 // Tests hold keys over slow frames: the test display must not repeat them.
@@ -134,7 +150,7 @@ TEST_F(XInputTest, AKeyHeldForTwoSecondsGoesDownOnce) {
   x_command("xdotool keydown a");
   pump_for(2000);
   x_command("xdotool keyup a");
-  pump_for(2000, [&] { return game.window->keys['A'] == 0; });
+  pump_until([&] { return game.window->keys['A'] == 0; });
   EXPECT_EQ(std::vector<WParam>{'A'}, key_downs) << "the display repeats a held key";
 }
 
@@ -178,7 +194,7 @@ TEST_F(XInputTest, ThePointerIsFollowedWithoutAClickInsideAndOutsideTheWindow) {
       return side(p.x, client.right) == side(step.x, client.right) &&
              side(p.y, client.bottom) == side(step.y, client.bottom);
     };
-    EXPECT_TRUE(pump_for(2000, seen)) << step.xdotool << ": at " << p.x << " " << p.y;
+    EXPECT_TRUE(pump_until(seen)) << step.xdotool << ": at " << p.x << " " << p.y;
   }
 }
 
@@ -189,7 +205,7 @@ TEST_F(XInputTest, TheSoftwareCursorIsDrawnAtThePointer) {
   focus(game);
   x_command("xdotool mousemove --window " + game.x_id + " 60 50");
   Point p{};
-  ASSERT_TRUE(pump_for(2000, [&] {
+  ASSERT_TRUE(pump_until([&] {
     return get_cursor_pos_client(game.window->get_hwnd(), &p) && p.x == 60 && p.y == 50;
   })) << p.x << " " << p.y;
 
@@ -237,14 +253,14 @@ TEST_F(XInputTest, PressesKeepTheirOwnTimesWhileTheProgramIsBusy) {
   mouse_codes.clear();
   // Both clicks wait in the queue until the program pumps again.
   x_command("xdotool click 1 sleep 0.7 click 1");
-  pump_for(500, [] { return mouse_codes.size() >= 4; });
+  pump_until([] { return mouse_codes.size() >= 4; });
   EXPECT_EQ((std::vector<int>{0, 6, 0, 6}), mouse_codes) << "700 ms apart: two single clicks";
 
   x_command("xdotool mousemove --window " + game.x_id + " 120 80");
   pump_for(700);
   mouse_codes.clear();
   x_command("xdotool click --repeat 2 --delay 100 1");
-  pump_for(500, [] { return mouse_codes.size() >= 4; });
+  pump_until([] { return mouse_codes.size() >= 4; });
   EXPECT_EQ((std::vector<int>{0, 6, 3, 6}), mouse_codes) << "100 ms apart: a double click";
 }
 
@@ -268,39 +284,43 @@ TEST_F(XInputTest, LettersAndDigitsFollowTheKeyboardLayout) {
   for (const Case& c : cases) {
     if (layout != c.layout) {
       layout = c.layout;
-      x_command(std::string("setxkbmap ") + c.layout);
-      pump_for(400);
+      set_layout(c.layout);
     }
     x_command(std::string("xdotool keydown ") + c.keysym);
-    EXPECT_TRUE(pump_for(2000, [&] { return game.window->keys[c.vk] == 1; }))
+    EXPECT_TRUE(pump_until([&] { return game.window->keys[c.vk] == 1; }))
         << c.layout << " " << c.keysym << " should give " << c.vk;
     int down = 0;
     for (int vk = 0; vk < 256; ++vk) down += game.window->keys[vk] != 0 && vk != VK_SHIFT;
     EXPECT_EQ(1, down) << c.layout << " " << c.keysym;
     x_command(std::string("xdotool keyup ") + c.keysym);
-    EXPECT_TRUE(pump_for(2000, [&] { return game.window->keys[c.vk] == 0; })) << c.keysym;
+    EXPECT_TRUE(pump_until([&] { return game.window->keys[c.vk] == 0; })) << c.keysym;
   }
   x_command("setxkbmap us");
 }
 
+// The frames take 90 ms of the millisecond clock each, which the test moves
+// by hand, so no period's end falls on a frame's, whatever the load of the
+// machine.
 TEST_F(XInputTest, TheTimerKeepsItsPeriodWhenFramesAreSlow) {
+  static std::uint32_t clock_ms = 1000;
+  set_test_millisecond_clock([] { return clock_ms; });
   const Shown game = show_window("input timer", 200);
-  focus(game);
-  game.window->on_draw = slow_draw;
-  frame_sleep_ms = 70;  // 3 frames make 210 ms, past each 200 ms period's end
   timer_calls = 0;
-  const auto start = Clock::now();
-  while (Clock::now() - start < std::chrono::milliseconds(3000)) {
+  const std::uint32_t start = clock_ms;
+  while (clock_ms - start < 3000) {
     Msg msg;
-    if (peek_message(&msg))
+    if (peek_message(&msg)) {
       dispatch_message(msg);
-    else
+    } else {
       game.window->on_idle();
+      clock_ms += 90;
+    }
   }
-  const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
-  // Five ticks a second; a timer that restarted at each late tick gave 3.6.
-  EXPECT_GE(timer_calls, elapsed / 200 - 1) << elapsed << " ms";
-  EXPECT_LE(timer_calls, elapsed / 200 + 1) << elapsed << " ms";
+  set_test_millisecond_clock({});
+  // The queue is last looked at when the clock shows 3970: the periods end
+  // at 1200, 1400, ... 3800, 14 ticks. A timer that counted its period from
+  // each late tick (1270, 1540, 1810, ...) gives 11.
+  EXPECT_EQ(14, timer_calls);
 }
 
 }  // namespace
