@@ -73,12 +73,14 @@ float gl_fog_density()
 
 // The weather of a battle on level index 7 asks for fog (the tick's random
 // draw stands in for by the test); the fog is drawn within 100 frames, the
-// time its fade needs to show.
+// time its fade needs to show. The request is made again before every frame:
+// the ticks between frames draw their own weather now and then, the more
+// often the slower the frames, and that one must not take the fog's place.
 void expect_fog_drawn(test_support::WindowedGame& game)
 {
-  weather.next_mode = WEATHER_FOG_A;
   bool fog_drawn = false;
   game.probe = [&](bool before) {
+    if (before) weather.next_mode = WEATHER_FOG_A;
     if (!before && glIsEnabled(GL_FOG) && gl_fog_density() > 0.005f) fog_drawn = true;
   };
   const int limit = game.frames() + 100;
