@@ -40,6 +40,9 @@ Point button_centre(const TwipRect& button) {
   return {panel.x + p.x, panel.y + p.y};
 }
 
+// Longer than a loaded machine takes to open a drop-down's list (seen: 1.6 s).
+constexpr int kReclickSeconds = 10;
+
 // A copy of the program in a fresh folder, started there and driven by xdotool.
 class SetupProgram {
  public:
@@ -78,11 +81,20 @@ class SetupProgram {
   void move(Point p) { xdo({"mousemove", "--sync", "--window", window, std::to_string(p.x), std::to_string(p.y)}); }
 
   // Opens the drop-down's list, goes to its first entry, then down to the
-  // choice; each step waits for the list to be open, then closed again.
+  // choice; each step waits for the list to be open, then closed again. A
+  // click that comes while the list before still holds the pointer opens
+  // nothing: the list is clicked again while it has not opened.
   void choose(int combo, int choice) {
     move(centre(to_pixels(form1_layout::combos[static_cast<std::size_t>(combo)])));
-    xdo({"click", "1"});
-    ASSERT_TRUE(test_support::wait_until([&] { return visible_windows() == 2; })) << "the list of " << combo;
+    auto clicked = std::chrono::steady_clock::now() - std::chrono::seconds(kReclickSeconds);
+    ASSERT_TRUE(test_support::wait_until([&] {
+      if (visible_windows() == 2) return true;
+      if (std::chrono::steady_clock::now() - clicked >= std::chrono::seconds(kReclickSeconds)) {
+        xdo({"click", "1"});
+        clicked = std::chrono::steady_clock::now();
+      }
+      return false;
+    })) << "the list of " << combo;
     xdo({"key", "Up", "Up", "Up", "Up"});
     for (int i = 0; i < choice; ++i) xdo({"key", "Down"});
     xdo({"key", "Return"});
