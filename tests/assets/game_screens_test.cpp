@@ -278,20 +278,6 @@ class GameScreens : public ::testing::TestWithParam<Resolution> {
           << c.name << " is not at " << c.rect;
     }
   }
-  // The briefings of Data/text.txt: "@n" breaks a line, "@end" ends a text, every other word
-  // is followed by a blank.
-  static std::vector<std::string> mission_texts() {
-    std::vector<std::string> texts(1);
-    std::istringstream tokens(test_support::read_file("Data/text.txt"));
-    for (std::string token; tokens >> token;) {
-      if (token == "@end")
-        texts.emplace_back();
-      else
-        texts.back() += token == "@n" ? std::string("\n") : token + " ";
-    }
-    texts.pop_back();
-    return texts;
-  }
   // The text alone, white on black, where the briefing panel prints it.
   Picture briefing_text_alone(const std::string& text) {
     glClearColor(0, 0, 0, 1);
@@ -307,7 +293,7 @@ class GameScreens : public ::testing::TestWithParam<Resolution> {
   // only the other's has.
   void expect_briefing(const Picture& frame, const Controls& briefing, int level) {
     expect_controls_shown(frame, briefing);
-    const std::vector<std::string> texts = mission_texts();
+    const std::vector<std::string> texts = screen_probe::mission_texts();
     ASSERT_EQ(texts.size(), static_cast<std::size_t>(LEVEL_COUNT));
     const Picture own = briefing_text_alone(texts[level]);
     const Picture other = briefing_text_alone(texts[(level + 1) % LEVEL_COUNT]);

@@ -25,6 +25,7 @@
 #include "engine/render/texture_store.h"
 #include "tests/assets/luminance.h"
 #include "tests/support/gl_test_context.h"
+#include "tests/support/screen_probe.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -290,26 +291,11 @@ TEST_F(ScreenRender, TheWebAddressLineStandsClearOfTheTitle) {
   });
 }
 
-// The mission texts read as the game reads them: "@n" breaks a line, "@end" ends a text,
-// every other word is followed by a blank.
-std::vector<std::string> mission_texts() {
-  std::vector<std::string> texts(1);
-  std::istringstream tokens(test_support::read_file("Data/text.txt"));
-  for (std::string token; tokens >> token;) {
-    if (token == "@end")
-      texts.emplace_back();
-    else
-      texts.back() += token == "@n" ? std::string("\n") : token + " ";
-  }
-  texts.pop_back();
-  return texts;
-}
-
 // Each briefing fits the panel (120, 50, 400, 300 of the 640 x 480 screen) that the battle
 // shows it in, printed at (170, 100): inside the picture's inner frame (160 to 480) and
 // above the panel's buttons.
 TEST_F(ScreenRender, EveryBriefingFitsItsPanel) {
-  const std::vector<std::string> texts = mission_texts();
+  const std::vector<std::string> texts = screen_probe::mission_texts();
   ASSERT_EQ(texts.size(), 12u);
   at_every_resolution("Data/Menu/menu_uvod.men", [&](const Resolution& r, test_support::GlTestContext& gl, Screen& drawn) {
     TextureStore panel_store;

@@ -233,6 +233,22 @@ int count(const Frame& frame, const Rect& box, Test test)
   return n;
 }
 
+// The mission texts of Data/text.txt read as the game reads them: "@n"
+// breaks a line, "@end" ends a text, every other word is followed by a blank.
+inline std::vector<std::string> mission_texts()
+{
+  std::vector<std::string> texts(1);
+  std::istringstream tokens(test_support::read_file("Data/text.txt"));
+  for (std::string token; tokens >> token;) {
+    if (token == "@end")
+      texts.emplace_back();
+    else
+      texts.back() += token == "@n" ? std::string("\n") : token + " ";
+  }
+  texts.pop_back();
+  return texts;
+}
+
 // Near-white pixels: the game's white texts.
 inline bool white(const Shade& c) { return std::min({c[0], c[1], c[2]}) >= 170; }
 
