@@ -74,19 +74,9 @@ class GuiGl : public test_support::GlTest {
   // A texture of texels given bottom row first, each row left to right.
   GLuint make_texture(const std::vector<Rgb>& rows, int width = 1) {
     std::vector<unsigned char> texels;
-    for (const Rgb& c : rows) {
-      texels.push_back(static_cast<unsigned char>(c.r));
-      texels.push_back(static_cast<unsigned char>(c.g));
-      texels.push_back(static_cast<unsigned char>(c.b));
-      texels.push_back(255);
-    }
-    GLuint name = 0;
-    glGenTextures(1, &name);
-    glBindTexture(GL_TEXTURE_2D, name);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, static_cast<GLsizei>(rows.size()) / width, 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, texels.data());
+    for (const Rgb& c : rows)
+      for (int channel : {c.r, c.g, c.b}) texels.push_back(static_cast<unsigned char>(channel));
+    const GLuint name = test_support::make_rgb_texture(width, static_cast<int>(rows.size()) / width, texels);
     textures.push_back(name);
     return name;
   }

@@ -15,26 +15,12 @@ namespace {
 constexpr int SIZE = 32;
 
 GLuint solid_texture(unsigned char r, unsigned char g, unsigned char b) {
-  const unsigned char pixel[4] = {r, g, b, 255};
-  GLuint id = 0;
-  glGenTextures(1, &id);
-  glBindTexture(GL_TEXTURE_2D, id);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
-  return id;
+  return test_support::make_rgb_texture(1, 1, {r, g, b});
 }
 
 // Two texels side by side: a decoy at s = 0, the colour at s = 1/2 .. 1.
 GLuint two_texel_texture(unsigned char r, unsigned char g, unsigned char b) {
-  const unsigned char texels[8] = {255, 255, 255, 255, r, g, b, 255};
-  GLuint id = 0;
-  glGenTextures(1, &id);
-  glBindTexture(GL_TEXTURE_2D, id);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 2, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
-  return id;
+  return test_support::make_rgb_texture(2, 1, {255, 255, 255, r, g, b});
 }
 
 // A triangle that covers the whole viewport in identity matrices; its texture

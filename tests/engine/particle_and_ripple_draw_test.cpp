@@ -60,13 +60,7 @@ class EffectsGl : public ::testing::Test {
   Rgb pixel(int x, int y) const { return gl->read_pixel(x, y); }
   // A nearest-filtered 2 x 2 RGB texture; the first two texels are the row at t = 0.
   GLuint make_texture(const std::vector<unsigned char>& rgb) {
-    GLuint name = 0;
-    glGenTextures(1, &name);
-    glBindTexture(GL_TEXTURE_2D, name);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 2, 2, 0, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    const GLuint name = test_support::make_rgb_texture(2, 2, rgb);
     glBindTexture(GL_TEXTURE_2D, 0);
     textures.push_back(name);
     return name;

@@ -48,17 +48,6 @@ class PrimitivesGl : public test_support::GlTest {
       if (c > 64) return true;
     return false;
   }
-  // A nearest-filtered RGB texture of width x height texels, first row at the bottom.
-  static GLuint make_texture(int width, int height, const std::vector<unsigned char>& rgb) {
-    GLuint name = 0;
-    glGenTextures(1, &name);
-    glBindTexture(GL_TEXTURE_2D, name);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, width, height, 0, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    return name;
-  }
   // Looks at the box region -1 .. 1 in x and y along -z.
   static void box_view() {
     glMatrixMode(GL_PROJECTION);
@@ -73,7 +62,7 @@ class PrimitivesGl : public test_support::GlTest {
 
 TEST_F(PrimitivesGl, QuadShowsATextureUprightAndLeavesTexturingOff) {
   // First texture row (the picture's bottom) red and green, second blue and white.
-  const GLuint texture = make_texture(2, 2, {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255});
+  const GLuint texture = test_support::make_rgb_texture(2, 2, {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255});
   glEnable(GL_LIGHTING);
   Quad2D quad(texture, 20, 10, 40, 60);
   quad.draw();
@@ -183,7 +172,7 @@ TEST_F(PrimitivesGl, BoxBlendAddsBecauseTheFramebufferHasNoAlpha) {
 
 TEST_F(PrimitivesGl, BoxRepeatsItsTextureBothWays) {
   // A checker of 2 x 2 texels: red and blue alternate across and up; the texture wraps.
-  const GLuint texture = make_texture(2, 2, {255, 0, 0, 0, 0, 255, 0, 0, 255, 255, 0, 0});
+  const GLuint texture = test_support::make_rgb_texture(2, 2, {255, 0, 0, 0, 0, 255, 0, 0, 255, 255, 0, 0});
   for (int repeat : {1, 3}) {
     clear(0, 0, 0);
     box_view();

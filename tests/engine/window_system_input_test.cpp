@@ -18,6 +18,7 @@
 #include "engine/platform/window_system.h"
 #include "engine/render/mouse_cursor.h"
 #include "engine/window/gl_window.h"
+#include "tests/support/gl_test_context.h"
 #include "tests/support/test_support.h"
 
 using namespace platform;
@@ -215,13 +216,7 @@ TEST_F(XInputTest, TheSoftwareCursorIsDrawnAtThePointer) {
   glViewport(0, 0, client.right, client.bottom);
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  const unsigned char green[4] = {0, 255, 0, 255};
-  GLuint texture = 0;
-  glGenTextures(1, &texture);
-  glBindTexture(GL_TEXTURE_2D, texture);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, green);
+  const GLuint texture = test_support::make_rgb_texture(1, 1, {0, 255, 0});
   glColor3f(1, 1, 1);
   MouseCursor cursor;
   cursor.texture = texture;

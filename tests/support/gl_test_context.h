@@ -45,4 +45,8 @@ class GlTestContext {
   std::string failure;
 };
 
+// A nearest-filtered RGB texture of width x height texels, tightly packed and
+// given from the row at t = 0 up; it is left bound. Needs a current context.
+unsigned make_rgb_texture(int width, int height, const std::vector<unsigned char>& rgb);
+
 }  // namespace test_support
