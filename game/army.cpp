@@ -58,6 +58,7 @@ struct SpriteFiles {
 };
 
 // In the order the loaders request them.
+// clang-format off
 const SpriteFiles SPRITE_FILES[] = {
     {LOAD_LEGEND, SPRITES_DEVIL, 0, 255, 0, true, {"DevilCH.BMP", "DevilSM.BMP", "DevilUT.BMP"}},
     {LOAD_LEGEND, SPRITES_TROLL, 0, 255, 0, true, {"TrollCH.bmp", "TrollSM.bmp", "TrollUT.bmp"}},
@@ -75,6 +76,7 @@ const SpriteFiles SPRITE_FILES[] = {
     {LOAD_MAGE, SPRITES_MAGE_ENEMY, 255, 0, 255, true,
      {"ZCarodej_chuze.BMP", "ZCarodej_smrt.BMP", "ZCarodej_utok.BMP"}},
 };
+// clang-format on
 
 constexpr int SPRITE_FILTER = TEX_MIN_LINEAR | TEX_MAG_LINEAR;  // 0x1100
 

@@ -121,8 +121,10 @@ void SpellEffectList::spawn(GLuint texture, float x, float speed)
 {
   ParticleEmitter emitter;
   const float angle = speed >= 0.0f ? 90.0f : -90.0f;
+  // clang-format off
   configure_emitter(emitter, {texture, Vector3(x, 1.3f, -1.0f), angle, 25.0f, std::fabs(speed), 3.0f,
                               {0.4f, 0.4f, 1.0f}, {0.0f, 0.0f, 0.0f}, 2.0f});
+  // clang-format on
   emitter.emit(20);  // not stopped: the trail streams until the level ends
   emitters.push_back(emitter);
 }

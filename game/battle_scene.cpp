@@ -290,6 +290,7 @@ void draw_opponent_panel()
     const char* format;
     int SideState::*field;
   };
+  // clang-format off
   static const Line LINES[] = {
       {"Peníze : %d", &SideState::gold},          {"Kamení : %d", &SideState::stone},
       {"Mana : %d", &SideState::mana},            {"Doly : %d", &SideState::gold_mines},
@@ -297,6 +298,7 @@ void draw_opponent_panel()
       {"Zbrojnice : %d", &SideState::armoury_level}, {"Střelnice : %d", &SideState::range_level},
       {"Dílny : %d", &SideState::workshop_level},
   };
+  // clang-format on
   const float x = static_cast<float>(hud_screen.scale_x(555));
   const float top = static_cast<float>(hud_screen.scale_y(370));
   const int spacing = screen_width / 70;  // the size of text_font

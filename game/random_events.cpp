@@ -83,6 +83,7 @@ struct CrateBonus {
   const char* enemy_text;
 };
 
+// clang-format off
 const CrateBonus CRATE_BONUSES[] = {
     {BONUS_GOLD, 1, {&SideState::gold, 1000, 500}, "Ziskal jsi bonus + %d zlata", "Nepritel ziskal bonus + %d zlata"},
     {BONUS_STONE, 0, {&SideState::stone, 1200, 600}, "Ziskal jsi bonus + %d kameni",
@@ -91,6 +92,7 @@ const CrateBonus CRATE_BONUSES[] = {
     {BONUS_RESEARCH, 3, {&SideState::research_points, 10, 10}, "Ziskal jsi bonus + %d bodu pro vyzkum",
      "Nepritel ziskal bonus + %d bodu pro vyzkum"},
 };
+// clang-format on
 
 const CrateBonus* crate_bonus(int type) {
   for (const CrateBonus& bonus : CRATE_BONUSES)

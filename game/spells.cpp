@@ -99,8 +99,10 @@ void sparkle_burst(SparkleSet& set, GLuint texture)
 {
   set.emitter.clear();
   const float size = set.emitter.particle_width;  // the sparkles keep the emitter's own size
+  // clang-format off
   configure_emitter(set.emitter, {texture, Vector3(set.spawn_x, 0.0f, 0.0f), 0.0f, 20.0f, 0.01f, 1.0f,
                                   {1.0f, 1.0f, 1.0f}, {1.0f, 1.0f, 1.0f}, size});
+  // clang-format on
   emit_burst(set.emitter, 20);
   set.clock = 0.0f;
   set.active = true;

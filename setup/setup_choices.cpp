@@ -4,6 +4,7 @@ const char* const engine_settings_file = "eng_config.cfi";
 const char* const game_settings_file = "gam_config.cfi";
 
 const std::array<ComboSetting, combo_count>& combo_settings() {
+  // clang-format off
   static const std::array<ComboSetting, combo_count> settings = {{
       {"Rozlišení", SettingsFileId::engine, "GL_APP", "rectR", "rectB",
        {{"800x600", "800", "600"}, {"1024x768", "1024", "768"}, {"1280x1024", "1280", "1024"}}},
@@ -16,5 +17,6 @@ const std::array<ComboSetting, combo_count>& combo_settings() {
       {"Anisotrop. vyhl.", SettingsFileId::game, "SETGFX", "anisotropic", nullptr,
        {{"Ano", "1", nullptr}, {"Ne", "0", nullptr}}},
   }};
+  // clang-format on
   return settings;
 }

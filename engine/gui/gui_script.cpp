@@ -62,6 +62,7 @@ using K = ScriptKey;
 constexpr unsigned kPictureBase = bit(K::NAME) | bit(K::RECT) | bit(K::IMAGE1) | bit(K::COLOR);
 constexpr unsigned kTextBase = bit(K::NAME) | bit(K::RECT) | bit(K::DATA1) | bit(K::SIZE) | bit(K::TEXT) | bit(K::COLOR);
 
+// clang-format off
 const TypeRule kTypeRules[] = {
     {GuiControlType::IMAGE, "IMAGE", 4, {K::NAME, K::RECT, K::IMAGE1, K::COLOR}, kPictureBase},
     {GuiControlType::BUTTON, "BUTTON", 6, {K::NAME, K::RECT, K::IMAGE1, K::IMAGE2, K::IMAGE3, K::COLOR},
@@ -76,6 +77,7 @@ const TypeRule kTypeRules[] = {
      {K::NAME, K::RECT, K::IMAGE1, K::IMAGE2, K::MAX_ARR, K::HOD_ARR, K::AKT_ARR, K::COLOR},
      kPictureBase | bit(K::IMAGE2)},
 };
+// clang-format on
 
 const TypeRule* rule_for_word(const std::string& word) {
   for (const TypeRule& rule : kTypeRules)

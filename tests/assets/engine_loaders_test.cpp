@@ -632,6 +632,7 @@ TEST_F(EngineLoadersSound, EveryEffectStartsFromSilence) {
 
 TEST_F(EngineLoadersSound, EveryMusicTrackAndEffectLoadsAsASample) {
   // Music and effects alike are under the size from which the manager streams.
+  // clang-format off
   const char* files[] = {
       "Data/sound/hudba/menu.mp3",            "Data/sound/hudba/tema1.mp3",
       "Data/sound/hudba/introXX.mp3",         "Data/sound/hudba/outroXX.mp3",
@@ -644,6 +645,7 @@ TEST_F(EngineLoadersSound, EveryMusicTrackAndEffectLoadsAsASample) {
       "Data/sound/zvuky/Fireball.wav",        "Data/sound/zvuky/kouzloVZ.wav",
       "Data/sound/zvuky/FireballNar.wav",     "Data/sound/zvuky/going.wav",
   };
+  // clang-format on
   SoundManager manager;
   ASSERT_TRUE(manager.init()) << manager.get_last_error();
   for (const char* file : files) {

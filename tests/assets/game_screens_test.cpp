@@ -405,12 +405,14 @@ TEST_P(GameScreens, EveryScreenAsAPlayerSeesIt) {
     ScreenState screen;
     int level, help_page, frames;
   };
+  // clang-format off
   const Menu menus[] = {
       {"main_menu", SCREEN_MAIN_MENU, 0, 0, 60},       {"settings", SCREEN_SETTINGS, 0, 0, 2},
       {"level_select", SCREEN_LEVEL_SELECT, 1, 0, 20}, {"help1", SCREEN_HELP, 0, 0, 2},
       {"help2", SCREEN_HELP, 0, 1, 2},                 {"help3", SCREEN_HELP, 0, 2, 2},
       {"credits", SCREEN_CREDITS, 0, 0, 240},
   };
+  // clang-format on
   const int h = size.width / 70;  // the size of the text font
   for (const Menu& m : menus) {
     SCOPED_TRACE(m.name);

@@ -54,9 +54,11 @@ bool make_video(const std::string& path, int frames, int rate, const std::vector
       }
   const std::string raw_path = path + ".rgb";
   if (!test_support::write_file(raw_path, raw)) return false;
+  // clang-format off
   std::vector<std::string> args = {"-loglevel", "error", "-y", "-f", "rawvideo", "-pix_fmt", "rgb24",
                                    "-s", std::to_string(FRAME) + "x" + std::to_string(FRAME),
                                    "-r", std::to_string(rate), "-i", raw_path};
+  // clang-format on
   args.insert(args.end(), codec.begin(), codec.end());
   args.push_back(path);
   const auto result = test_support::run_child(FFMPEG, args, ".");

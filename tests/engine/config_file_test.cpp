@@ -30,6 +30,7 @@ struct FormatCase {
   std::vector<Lookup> lookups;
 };
 
+// clang-format off
 const FormatCase kFormatCases[] = {
     {"three lines", "[GL_APP]\nrectR=1024\nrectB=768\n",
      {{"GL_APP", "rectR", 1024}, {"GL_APP", "rectB", 768}, {"GL_APP", "rectL", std::nullopt}}},
@@ -59,6 +60,7 @@ const FormatCase kFormatCases[] = {
     {"overflow is clamped", "[A]\nbig=99999999999\nsmall=-99999999999\n", {{"A", "big", INT_MAX}, {"A", "small", INT_MIN}}},
     {"line without equals adds nothing", "[A]\njusttext\nx=3\n", {{"A", "justtext", std::nullopt}, {"A", "x", 3}}},
 };
+// clang-format on
 
 class ConfigFormat : public ::testing::TestWithParam<FormatCase> {};
 
@@ -155,9 +157,11 @@ TEST(ConfigFile, ValueConversion) {
   const struct {
     const char* token;
     int value;
+  // clang-format off
   } cases[] = {{"", 0}, {"-", 0}, {"12ab", 12}, {"\t\t8", 8}, {"-0", 0}, {"2147483647", INT_MAX},
                {"2147483648", INT_MAX}, {"-2147483648", INT_MIN}, {"-2147483649", INT_MIN},
                {"000000000000000000000000042", 42}};
+  // clang-format on
   for (const auto& c : cases) EXPECT_EQ(c.value, ConfigFile::parse_value(c.token)) << c.token;
 }
 

@@ -152,11 +152,13 @@ TEST(TextAfterLastTest, GivesTheTailAfterTheLastCharacter) {
     char c;
     const char* tail;
   };
+  // clang-format off
   const Case cases[] = {
       {"model.part.qfo", '.', "qfo"}, {"level1.txt", '.', "txt"}, {"noextension", '.', ""},
       {"trailing.", '.', ""},         {"", '.', ""},              {".hidden", '.', "hidden"},
       {"a/b/c", '/', "c"},
   };
+  // clang-format on
   for (const Case& c : cases) EXPECT_EQ(text_after_last(c.text, c.c), c.tail) << c.text;
   const std::string long_tail(400, 'y');
   EXPECT_EQ(text_after_last("name." + long_tail, '.'), std::string(255, 'y'));

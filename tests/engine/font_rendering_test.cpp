@@ -73,6 +73,7 @@ using OutlineFontGl = FontGl;
 }  // namespace
 
 TEST(TextureFontRules, CodePage1250Mapping) {
+  // clang-format off
   const std::pair<unsigned char, std::uint16_t> letters[] = {
       {0x8A, 0x160}, {0x8D, 0x164}, {0x8E, 0x17D}, {0x9A, 0x161}, {0x9D, 0x165}, {0x9E, 0x17E}, {0xC8, 0x10C},
       {0xCC, 0x11A}, {0xCF, 0x10E}, {0xD2, 0x147}, {0xD8, 0x158}, {0xD9, 0x16E}, {0xE8, 0x10D}, {0xEC, 0x11B},
@@ -90,6 +91,7 @@ TEST(TextureFontRules, LinesSplitAtEachNewline) {
     const char* text;
     std::vector<std::size_t> lengths;
   };
+  // clang-format on
   const Case cases[] = {{"", {0}}, {"abc", {3}}, {"a\nbc\n", {1, 2, 0}}, {"\n\n", {0, 0, 0}}, {nullptr, {0}}};
   for (const Case& c : cases) {
     const auto lines = split_code_point_lines(c.text);

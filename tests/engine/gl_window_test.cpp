@@ -168,6 +168,7 @@ TEST_F(GlWindowTest, KeyMessagesSetAndClearOneEntrySystemKeysAreNotRecorded) {
   GlWindow* window = created_window();
   drain();
   const Hwnd h = window->get_hwnd();
+  // clang-format off
   const struct {
     int scancode;
     bool alt;
@@ -205,6 +206,7 @@ TEST_F(GlWindowTest, KeyMessagesSetAndClearOneEntrySystemKeysAreNotRecorded) {
       {SDL_SCANCODE_BACKSLASH, false, 0xDC, true}, {SDL_SCANCODE_RIGHTBRACKET, false, 0xDD, true},
       {SDL_SCANCODE_APOSTROPHE, false, 0xDE, true},
   };
+  // clang-format on
   for (const auto& c : cases) {
     inject_key(h, c.scancode, true, false, c.alt);
     drain();

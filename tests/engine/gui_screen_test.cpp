@@ -81,6 +81,7 @@ TEST_F(DispatchTest, MouseButtonTable) {
     v.push_back(last);
     return v;
   };
+  // clang-format off
   const std::vector<Case> cases = {
       {"a disabled button over a picture", MOUSE_LEFT_DOWN, 20, 20, "TOP", 0, "PIC",
        with(all_of(kWalk, 0), "PIC button 0")},
@@ -97,6 +98,7 @@ TEST_F(DispatchTest, MouseButtonTable) {
        with(all_of({"OVER", "HID", "OFF", "TOP"}, 6), "TOP button 6")},
       {"a left up that misses keeps the focus", MOUSE_LEFT_UP, 1000, 1000, "PIC", -1, "PIC", all_of(kWalk, 6)},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     screen.focused = by_name(c.focus_before);

@@ -53,6 +53,7 @@ TEST(GuiEditTyping, KeysTable) {
     std::vector<int> still_down;
   };
   const std::string full(255, 'x');
+  // clang-format off
   const std::vector<Case> cases = {
       {"letter", "abc", 0, 1, {'A'}, "abca", 0, {}},
       {"shifted letter", "abc", 0, 1, {'A', platform::VK_SHIFT}, "abcA", 0, {platform::VK_SHIFT}},
@@ -75,6 +76,7 @@ TEST(GuiEditTyping, KeysTable) {
       {"255 characters refuse", full, 0, 1, {'B'}, full, 0, {'B'}},
       {"but Enter still breaks", full, 0, 1, {'B', platform::VK_RETURN}, full + "\n", 1, {'B'}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     GuiEdit edit = make_edit(c.start, c.lines);

@@ -78,10 +78,12 @@ class TextureStoreGl : public test_support::GlTest {
 }  // namespace
 
 TEST(TextureStoreRules, NearestPowerOfTwo) {
+  // clang-format off
   const std::pair<int, int> cases[] = {{0, 0},   {1, 1},   {2, 0},     {3, 2},   {5, 4},    {6, 4},   {7, 8},
                                        {256, 0}, {480, 512}, {640, 512}, {800, 1024}, {-4, 0}, {12, 8}, {1024, 0},
                                        // above 2^30 the next power does not fit an int: the largest one that does
                                        {1 << 30, 0}, {(1 << 30) + 1, 1 << 30}, {INT_MAX, 1 << 30}};
+  // clang-format on
   for (const auto& [n, expected] : cases) EXPECT_EQ(expected, nearest_power_of_two(n)) << n;
 }
 

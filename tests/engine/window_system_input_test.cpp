@@ -267,6 +267,7 @@ TEST_F(XInputTest, LettersAndDigitsFollowTheKeyboardLayout) {
     const char* keysym;  // what the key is labelled on that layout
     int vk;
   };
+  // clang-format off
   const Case cases[] = {
       {"fr", "a", 'A'},           {"fr", "z", 'Z'},         {"fr", "q", 'Q'},
       {"fr", "w", 'W'},           {"fr", "m", 'M'},         {"fr", "comma", VK_OEM_COMMA},
@@ -275,6 +276,7 @@ TEST_F(XInputTest, LettersAndDigitsFollowTheKeyboardLayout) {
       {"cz", "a", 'A'},           {"cz", "uring", VK_OEM_1}, {"us", "a", 'A'},
       {"us", "semicolon", VK_OEM_1},
   };
+  // clang-format on
   std::string layout;
   for (const Case& c : cases) {
     if (layout != c.layout) {

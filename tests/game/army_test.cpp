@@ -37,6 +37,7 @@ struct TypeCase {
 
 // Levels: player smithy 2, armoury 3, range 1, workshop 4, temples 2;
 // opponent smithy 1, armoury 2, range 3, workshop 1, temples 4.
+// clang-format off
 const TypeCase TYPES[] = {
     {UNIT_LIGHT, 0, CLASS_MELEE, 0, 900, 1100, 27, 0.9f, 20, 0, 9, 9, 13, 2, &SideState::light_count,
      {"Dvojak_chuze.BMP", "Dvojak_smrt.BMP", "DVojak_utok.BMP"}},
@@ -63,6 +64,7 @@ const TypeCase TYPES[] = {
     {UNIT_DEVIL, 1, CLASS_MELEE, 1, 6000, 6000, 260, 1.4f, 10, 0, 8, 8, 8, 1, &SideState::monster_count,
      {"DevilCH.BMP", "DevilSM.BMP", "DevilUT.BMP"}},
 };
+// clang-format on
 
 const TypeCase& type_case(int type)
 {

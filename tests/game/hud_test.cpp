@@ -237,6 +237,7 @@ struct ButtonCase {
   const char* hint;
 };
 
+// clang-format off
 const ButtonCase BUTTON_CASES[] = {
     {"gold mine at its price", [](SideState& s) { s.gold = 1000; s.stone = 400; }, "ID_BUT1", true,
      "Cena :\n  1000zl.\n  400kam."},
@@ -284,6 +285,7 @@ const ButtonCase BUTTON_CASES[] = {
     {"mana market at 50 mana", [](SideState& s) { s.mana = 50; }, "ID_TRH2", true, "50 many >> 200 zlata "},
     {"mana market at 49 mana", [](SideState& s) { s.mana = 49; }, "ID_TRH2", false, "50 many >> 200 zlata "},
 };
+// clang-format on
 
 TEST_F(HudTest, EnabledStatesAndHintsAtTheirPrices)
 {

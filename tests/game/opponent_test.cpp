@@ -265,6 +265,7 @@ struct SpellCase {
 TEST_F(Opponent, SpellsNeedTheirManaAtLeast)
 {
   using picture_names::name_of;
+  // clang-format off
   const SpellCase spells[] = {
       {"resources", &OpponentAi::cast_resources, 200, {RESOURCES_EFFECT},
        [] {
@@ -288,6 +289,7 @@ TEST_F(Opponent, SpellsNeedTheirManaAtLeast)
          EXPECT_EQ(enemy_army.units[0].type, UNIT_DEVIL);
        }},
   };
+  // clang-format on
   for (const SpellCase& c : spells) {
     SCOPED_TRACE(c.name);
     fireballs.clear();
@@ -447,6 +449,7 @@ TEST_F(Opponent, BuildingsAreBoughtAtTheEndOfEachSixtyTicks)
 {
   // Draws: the workshop roll (level 6 and up), the three attack triggers,
   // the idle roll, the spells of the level.
+  // clang-format off
   const BuildingRuleCase cases[] = {
       {"gold mine first", 0, 0, 599, 0, 0, 100000, {0, 0, 0, 0}, 1, 0, 0, 0, 0, 1, "Pokus o koupeni dolu"},
       {"a mine that cannot be paid", 0, 3, 0, 0, 0, 1000, {0, 0, 0, 0}, 0, 0, 0, 0, 0, 3, "Pokus o koupeni dolu"},
@@ -471,6 +474,7 @@ TEST_F(Opponent, BuildingsAreBoughtAtTheEndOfEachSixtyTicks)
       {"level 6 without a workshop", 6, 1, 0, 0, 0, 100000, {0, 0, 0, 0, 0, 0}, 0, 0, 1, 1, 0, 3,
        "Pokus o koupeni VOJENSKYCH BUDOV0"},
   };
+  // clang-format on
   for (const BuildingRuleCase& c : cases) {
     SetUp();
     current_level = c.level;
@@ -555,6 +559,7 @@ TEST_F(Opponent, WavesBuyTheirLevelsSequence)
 {
   const std::vector<int> quiet = {0, 0, 0, 0};
   const std::vector<int> spells2 = {0, 0, 0, 0, 0, 0};
+  // clang-format off
   const std::vector<WaveCase> cases = {
       {0, {quiet, quiet, quiet}, {500, 500, 500}},
       {1, {quiet, quiet}, {700, 700}},
@@ -566,6 +571,7 @@ TEST_F(Opponent, WavesBuyTheirLevelsSequence)
         {0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0}},
        {700, 500, 2000, 1000, 700, 500, 0, 1000}},
   };
+  // clang-format on
   for (const WaveCase& c : cases) {
     SetUp();
     current_level = c.level;
@@ -720,6 +726,7 @@ TEST_F(Opponent, SpellsByLevel)
   // and 4) with two draws for its start, drain (level 4 and up against a rich
   // or hurt player), monster (level 8 and up), resources for a poor player;
   // each cast followed by its effect's own draws.
+  // clang-format off
   const SpellRuleCase cases[] = {
       {"level 1 casts nothing", 1, 0, 10000, 0, 0, 10000, 0, {0}, 0, false, 0},
       {"level 2 resources", 2, 0, 10000, 0, 0, 10000, 0, {0, 1, RESOURCES_EFFECT, 0}, 200, true, 0},
@@ -738,6 +745,7 @@ TEST_F(Opponent, SpellsByLevel)
       {"rich opponent summons and attacks", 8, 0, 10000, 0, 7000, 10000, 0, {0, 0, 0}, 500, true, 0},
       {"no monster by chance", 8, 0, 10000, 0, 0, 10000, 0, {0, 0, 0}, 0, false, 0},
   };
+  // clang-format on
   for (const SpellRuleCase& c : cases) {
     SetUp();
     current_level = c.level;

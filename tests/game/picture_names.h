@@ -27,6 +27,7 @@ struct Picture {
 
 inline const std::vector<Picture>& pictures()
 {
+  // clang-format off
   static const std::vector<Picture> all = {
       {&tex_loading, "loading"},           {&tex_stones, "stones"},
       {&tex_event_earthquake, "earthquake"}, {&tex_event_gale, "gale"},
@@ -54,6 +55,7 @@ inline const std::vector<Picture>& pictures()
       {&bolt_textures[0], "bolt 1"},       {&bolt_textures[1], "bolt 2"},
       {&bolt_textures[2], "bolt 3"},       {&tex_web_logo, "web logo"},
   };
+  // clang-format on
   return all;
 }
 

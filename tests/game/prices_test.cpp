@@ -30,11 +30,13 @@ struct CostCase {
   int cost;
 };
 
+// clang-format off
 const CostCase COSTS[] = {
     {1000, 0, 1000}, {1000, 1, 1500}, {1000, 2, 2000}, {1000, 3, 2500},
     {700, 3, 1750},  {500, 1, 750},   {1, 1, 1},       {5, 3, 12},  // 5 + 15/2, truncated
     {2000, 1000000, 1000002000},      {400, 999999, 400 + 199999800},
 };
+// clang-format on
 
 TEST(ScaledCost, GrowsByHalfTheBasePerStepTruncated)
 {

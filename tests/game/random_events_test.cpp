@@ -180,6 +180,7 @@ struct EffectCase {
 
 // Level 5 throughout: the gifts grow with it.
 const std::vector<EffectCase>& effect_cases() {
+  // clang-format off
   static const std::vector<EffectCase> cases = {
       {"earthquake spares everything",
        EVENT_EARTHQUAKE, {17, 0, 0}, 3, 3, 2, 2, 3, 3, 2, 2, 0, 0, 0, 0, 0,
@@ -214,6 +215,7 @@ const std::vector<EffectCase>& effect_cases() {
       {"stone", EVENT_STONE, {}, 3, 3, 1, 1, 3, 3, 1, 1, 0, 2000, 0, 1, 1, {{"Kamení +2000 ", GREEN}}},
       {"mana", EVENT_MANA, {}, 3, 3, 1, 1, 3, 3, 1, 1, 0, 0, 210, 1, 1, {{"Mana +210 ", GREEN}}},
   };
+  // clang-format on
   return cases;
 }
 

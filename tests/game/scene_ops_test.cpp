@@ -21,10 +21,12 @@ struct PresetCase {
 TEST(CameraPreset, EachPresetSetsItsCameraAndOthersChangeNothing) {
   const Vector3 shaken(0.3f, -2.6f, -9.5f);
   const Vector3 turned(5.0f, 10.0f, 0.0f);
+  // clang-format off
   const PresetCase cases[] = {
       {0, {0.0f, -3.0f, -10.0f}, true}, {1, {0.0f, -2.0f, -7.0f}, true}, {2, {0.0f, -4.0f, -10.0f}, true},
       {-1, shaken, false},              {3, shaken, false},              {100, shaken, false},
   };
+  // clang-format on
   for (const PresetCase& c : cases) {
     SCOPED_TRACE(c.preset);
     camera_preset = c.preset;

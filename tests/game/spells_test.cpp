@@ -259,9 +259,11 @@ struct DrainCase {
 };
 
 TEST_F(SpellTest, TheDrainTakesAQuarterOfGoldAndStoneAndAFifthOfManaInWholeUnits) {
+  // clang-format off
   const DrainCase cases[] = {
       {3, 3, 4, 0, 0, 0}, {4, 4, 5, 1, 1, 1}, {1003, 999, 14, 250, 249, 2}, {0, 0, 0, 0, 0, 0},
   };
+  // clang-format on
   for (const DrainCase& c : cases) {
     reset_spell_world();
     enemy_side.gold = c.gold;

@@ -79,6 +79,7 @@ FigureStyle no_style(int) { return FigureStyle{}; }
 const Rgb LIGHT_KEY{106, 76, 48}, PLAYER_HEAVY_KEY{111, 79, 51}, DARK_KEY{105, 74, 46};
 
 const std::vector<SheetSet>& sheet_sets() {
+  // clang-format off
   static const std::vector<SheetSet> sets = {
       {"Dvojak_chuze.BMP", "Dvojak_smrt.BMP", "DVojak_utok.BMP", LIGHT_KEY, 9, 9, 13, 2, 0, 0, 9, 11, Kind::Figure, swordsman},
       {"Kostlivec_Chuze.bmp", "Kostlivec_Smrt.bmp", "Kostlivec_Utok.bmp", LIGHT_KEY, 9, 9, 10, 2, 1, 1, 6, 8, Kind::Figure, skeleton},
@@ -92,6 +93,7 @@ const std::vector<SheetSet>& sheet_sets() {
       {"TrollCH.bmp", "TrollSM.bmp", "TrollUT.bmp", KEY_GREEN, 8, 8, 8, 1, 0, 0, 4, 6, Kind::Figure, troll},
       {"DevilCH.BMP", "DevilSM.BMP", "DevilUT.BMP", KEY_GREEN, 8, 8, 8, 1, 1, 1, 4, 6, Kind::Figure, devil},
   };
+  // clang-format on
   return sets;
 }
 
