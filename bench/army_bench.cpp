@@ -33,15 +33,13 @@ namespace {
 constexpr float FPS = 60.0f;
 
 // Evenly spread positions in [low, high), the i-th of n, shuffled by a stride.
-float spread(int i, int n, float low, float high)
-{
+float spread(int i, int n, float low, float high) {
   const int k = (i * 37) % n;
   return low + (high - low) * static_cast<float>(k) / static_cast<float>(n);
 }
 
 // One side's mix: per ten units six soldiers, two archers, one catapult, one mage.
-void fill(Army& army, int count)
-{
+void fill(Army& army, int count) {
   const bool player = army.side == 0;
   const int melee[2] = {player ? UNIT_LIGHT : UNIT_SKELETON, player ? UNIT_HEAVY : UNIT_HEAVY_ENEMY};
   for (int i = 0; i < count; ++i) {
@@ -60,8 +58,7 @@ void fill(Army& army, int count)
   }
 }
 
-void set_up_sides()
-{
+void set_up_sides() {
   for (SideState* s : {&player_side, &enemy_side}) {
     *s = SideState{};
     s->castle_hp = s->castle_hp_max = 1000000;
@@ -75,8 +72,7 @@ void set_up_sides()
 // Both armies with count units a side after one contact pass, kept to be
 // restored before every iteration.
 struct Battle {
-  explicit Battle(int count, void (*stock)() = nullptr)
-  {
+  explicit Battle(int count, void (*stock)() = nullptr) {
     set_up_sides();
     if (stock) stock();
     fill(player_army, count);
@@ -88,13 +84,11 @@ struct Battle {
     player_record = player_side;
     enemy_record = enemy_side;
   }
-  ~Battle()
-  {
+  ~Battle() {
     player_army.clear();
     enemy_army.clear();
   }
-  void restore()
-  {
+  void restore() {
     player_army.units = player_units;
     enemy_army.units = enemy_units;
     player_side = player_record;
@@ -103,8 +97,7 @@ struct Battle {
     catapult_stones.reset();
     fading_sprites.clear();
   }
-  int in_contact() const
-  {
+  int in_contact() const {
     int n = 0;
     for (const Unit& u : player_units) n += u.state == UNIT_IN_MELEE || u.state == UNIT_PUSHED_BACK;
     for (const Unit& u : enemy_units) n += u.state == UNIT_IN_MELEE || u.state == UNIT_PUSHED_BACK;
@@ -115,8 +108,7 @@ struct Battle {
 };
 
 template <typename Step>
-void run(benchmark::State& state, Step step)
-{
+void run(benchmark::State& state, Step step) {
   Battle battle(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     state.PauseTiming();
@@ -129,8 +121,7 @@ void run(benchmark::State& state, Step step)
   state.SetComplexityN(state.range(0));
 }
 
-void BM_ArmyFrame(benchmark::State& state)
-{
+void BM_ArmyFrame(benchmark::State& state) {
   run(state, [] {
     player_army.resolve_contacts(2.0f, &enemy_side, &enemy_army);
     player_army.update(&player_side, FPS);
@@ -139,16 +130,14 @@ void BM_ArmyFrame(benchmark::State& state)
   });
 }
 
-void BM_ContactsOnly(benchmark::State& state)
-{
+void BM_ContactsOnly(benchmark::State& state) {
   run(state, [] {
     player_army.resolve_contacts(2.0f, &enemy_side, &enemy_army);
     enemy_army.resolve_contacts(-2.0f, &player_side, &player_army);
   });
 }
 
-void BM_TickDamage(benchmark::State& state)
-{
+void BM_TickDamage(benchmark::State& state) {
   run(state, [] {
     player_army.apply_tick_damage(&enemy_side);
     enemy_army.apply_tick_damage(&player_side);
@@ -158,8 +147,7 @@ void BM_TickDamage(benchmark::State& state)
 // The worst case of the touch rule: every player soldier stands on one spot
 // that only the opponent's newest unit reaches, all its older units far
 // behind, so each touching unit looks through the whole opposing list.
-void BM_ContactsAllTouchTheLast(benchmark::State& state)
-{
+void BM_ContactsAllTouchTheLast(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
   set_up_sides();
   for (int i = 0; i < count; ++i) {
@@ -179,8 +167,7 @@ void BM_ContactsAllTouchTheLast(benchmark::State& state)
 }
 
 // The floor: one pass over every record of both armies moving it a step.
-void BM_BareUnitPass(benchmark::State& state)
-{
+void BM_BareUnitPass(benchmark::State& state) {
   run(state, [] {
     for (Army* army : {&player_army, &enemy_army})
       for (Unit& unit : army->units)
@@ -190,8 +177,7 @@ void BM_BareUnitPass(benchmark::State& state)
 
 // Stocks of a battle in full swing, for the tick: the opponent can buy and
 // cast, the player's HUD buttons have prices to compare.
-void stock_sides()
-{
+void stock_sides() {
   for (SideState* s : {&player_side, &enemy_side}) {
     s->castle_hp = 40000;
     s->castle_hp_max = 50000;
@@ -207,8 +193,7 @@ void stock_sides()
 
 // The HUD screen of the game (prices and enabled states of its buttons are
 // part of the tick), laid out without pictures.
-bool load_hud()
-{
+bool load_hud() {
   static test_support::NoTextures no_textures;
   hud_screen.clear();
   hud_screen.set_screen_size(1024.0f, 768.0f);
@@ -220,8 +205,7 @@ bool load_hud()
 // One game tick during an unpaused battle of level 8; with drawn = false the
 // tick finds no frame drawn and returns at once (the bare baseline, which
 // pays the same untimed restore).
-void run_game_tick(benchmark::State& state, bool drawn)
-{
+void run_game_tick(benchmark::State& state, bool drawn) {
   current_level = 8;
   screen_state = SCREEN_BATTLE;
   game_paused = false;

@@ -58,8 +58,7 @@ std::string settings_file;
 bool force_anisotropy = false;
 
 // A level's battle as it starts, past its briefing.
-void start_battle(int level)
-{
+void start_battle(int level) {
   current_level = level;
   difficulty = DIFFICULTY_NORMAL;
   start_level();
@@ -73,8 +72,7 @@ void start_battle(int level)
 void make_first_battle() { start_battle(FIRST_LEVEL); }
 
 // The busiest battle of the level.
-void make_busiest_battle()
-{
+void make_busiest_battle() {
   start_battle(BUSIEST_LEVEL);
 
   player_side.castle_hp = player_side.castle_hp_max / 5;  // both burn hard
@@ -107,21 +105,18 @@ void make_busiest_battle()
 
 // Eight news lines on the screen: lines fade out in about eight seconds, so
 // the frames top them up.
-void keep_news_lines()
-{
+void keep_news_lines() {
   while (message_log.lines.size() < 8) message_log.add("+ 1000 zlata, + 1200 kamení", 0, 1, 0);
 }
 
 // What the battle screen draws over the scene: the news lines and the HUD screen.
-void draw_hud()
-{
+void draw_hud() {
   message_log.draw(&text_font);
   hud_screen.draw();
 }
 
 // One whole frame as the battle screen draws it.
-void draw_battle_frame()
-{
+void draw_battle_frame() {
   keep_news_lines();
   test_support::begin_battle_frame();
   render_battle();
@@ -130,8 +125,7 @@ void draw_battle_frame()
 }
 
 // The game settings of the run, applied as the game applies them at start.
-void apply_settings()
-{
+void apply_settings() {
   if (settings_file.empty()) return;
   test_support::write_file("gam_config.cfi", test_support::read_file(settings_file));
   init_glew();
@@ -168,8 +162,7 @@ class BenchContext {
   void (*shown)() = nullptr;
 };
 
-bool ready(benchmark::State& state, void (*make_battle)() = make_busiest_battle)
-{
+bool ready(benchmark::State& state, void (*make_battle)() = make_busiest_battle) {
   if (BenchContext::get().ok) {
     BenchContext::get().show(make_battle);
     return true;
@@ -178,14 +171,12 @@ bool ready(benchmark::State& state, void (*make_battle)() = make_busiest_battle)
   return false;
 }
 
-void set_frame_rate(benchmark::State& state)
-{
+void set_frame_rate(benchmark::State& state) {
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 // Bare baseline: a cleared frame.
-void BM_ClearedFrame(benchmark::State& state)
-{
+void BM_ClearedFrame(benchmark::State& state) {
   if (!ready(state)) return;
   for (auto _ : state) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -194,8 +185,7 @@ void BM_ClearedFrame(benchmark::State& state)
   set_frame_rate(state);
 }
 
-int living(const ParticleEmitter& emitter)
-{
+int living(const ParticleEmitter& emitter) {
   int n = 0;
   for (const Particle& p : emitter.particles) n += p.alive ? 1 : 0;
   return n;
@@ -203,8 +193,7 @@ int living(const ParticleEmitter& emitter)
 
 // The living particles of the frame's emitters (all but the opponent's
 // caustic smoke, which the battle keeps to itself).
-int living_particles()
-{
+int living_particles() {
   int n = living(left_castle_smoke.emitter) + living(impact_dust);
   for (const ParticleEmitter& e : spell_effects.emitters) n += living(e);
   for (const Fireball& f : fireballs.fireballs) n += living(f.emitter);
@@ -216,16 +205,14 @@ int living_particles()
 }
 
 // The first level's whole frame as the battle screen draws it.
-void BM_OrdinaryBattleFrame(benchmark::State& state)
-{
+void BM_OrdinaryBattleFrame(benchmark::State& state) {
   if (!ready(state, make_first_battle)) return;
   for (auto _ : state) draw_battle_frame();
   set_frame_rate(state);
 }
 
 // The busiest whole frame as the battle screen draws it.
-void BM_BattleFrame(benchmark::State& state)
-{
+void BM_BattleFrame(benchmark::State& state) {
   if (!ready(state)) return;
   for (auto _ : state) draw_battle_frame();
   set_frame_rate(state);
@@ -234,8 +221,7 @@ void BM_BattleFrame(benchmark::State& state)
 }
 
 // The same frame stage by stage: milliseconds per frame of each.
-void BM_BattleFrameStages(benchmark::State& state)
-{
+void BM_BattleFrameStages(benchmark::State& state) {
   if (!ready(state)) return;
   struct Stage {
     const char* name;
@@ -288,8 +274,7 @@ void BM_BattleFrameStages(benchmark::State& state)
 // scene's camera: what the particle stage costs once every effect draws.
 // The argument is the particle size in tenths: 6 as the castle fires, 20 as
 // the drain trails.
-void BM_Particles2000(benchmark::State& state)
-{
+void BM_Particles2000(benchmark::State& state) {
   if (!ready(state)) return;
   const float size = static_cast<float>(state.range(0)) * 0.1f;
   std::vector<ParticleEmitter> emitters(PARTICLES / 20);
@@ -325,8 +310,7 @@ BENCHMARK(BM_BattleFrame)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BattleFrameStages)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Particles2000)->Arg(6)->Arg(20)->UseRealTime()->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
   // The run's own flags; the rest go to the benchmark library.
   int kept = 1;
   for (int i = 1; i < argc; ++i) {

@@ -22,8 +22,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double thread_cpu_seconds()
-{
+double thread_cpu_seconds() {
   timespec t{};
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1.0e9;
@@ -35,8 +34,7 @@ struct Timed {
   double cpu = 0.0;
 };
 
-Timed time_of(void (*step)())
-{
+Timed time_of(void (*step)()) {
   const Clock::time_point start = Clock::now();
   const double cpu_start = thread_cpu_seconds();
   step();
@@ -46,8 +44,7 @@ Timed time_of(void (*step)())
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
   const int width = argc > 2 ? std::atoi(argv[1]) : 1024;
   const int height = argc > 2 ? std::atoi(argv[2]) : 768;
   test_support::GameWindow window(width, height);

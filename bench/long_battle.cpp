@@ -67,8 +67,7 @@ const char* const SPELL_BUTTONS[] = {"ID_KOU1", "ID_KOU2", "ID_KOU3", "ID_KOU4",
                                      "ID_KOU5", "ID_KOU6", "ID_KOU7", "ID_KOU8"};
 
 // A "Vm...:" line of /proc/self/status in megabytes.
-double status_mb(const char* field)
-{
+double status_mb(const char* field) {
   std::ifstream status("/proc/self/status");
   std::string line;
   const std::string key = std::string(field) + ":";
@@ -80,29 +79,25 @@ double status_mb(const char* field)
 // Megabytes the program holds from malloc (small blocks in the heap and
 // large ones mapped on their own): what the game and the libraries asked for,
 // without the allocator's free memory, code or mapped files.
-double heap_in_use_mb()
-{
+double heap_in_use_mb() {
   const struct mallinfo2 info = mallinfo2();
   return static_cast<double>(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
 }
 
-void keep_castles_standing()
-{
+void keep_castles_standing() {
   player_side.castle_hp = player_side.castle_hp_max;
   enemy_side.castle_hp = enemy_side.castle_hp_max;
 }
 
 // Milliseconds of processor time this thread has used: a slow frame whose
 // time went to work shows it here, one that waited for the processor does not.
-double thread_cpu_ms()
-{
+double thread_cpu_ms() {
   timespec t{};
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
   return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1.0e6;
 }
 
-double median(std::vector<double> values)
-{
+double median(std::vector<double> values) {
   if (values.empty()) return 0.0;
   std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
   return values[values.size() / 2];
@@ -125,8 +120,7 @@ struct Records {
   long other_particles = 0;  // impact dust and the resource sparkles
 };
 
-Records count_records()
-{
+Records count_records() {
   Records r;
   for (const Army* army : {&player_army, &enemy_army})
     for (const Unit& unit : army->units) (unit.alive && unit.death_phase == 0 ? r.living_units : r.dead_units) += 1;
@@ -144,33 +138,31 @@ Records count_records()
   r.fading_sprites = static_cast<int>(fading_sprites.sprites.size());
   r.missiles = static_cast<int>(arrows.arrows.size() + catapult_stones.stones.size());
   r.news_lines = static_cast<int>(message_log.lines.size());
-  r.other_particles =
-      static_cast<long>(impact_dust.particles.size() + player_sparkles.particles.size() + enemy_sparkles.particles.size());
+  r.other_particles = static_cast<long>(impact_dust.particles.size() + player_sparkles.particles.size() +
+                                        enemy_sparkles.particles.size());
   return r;
 }
 
-void print_header()
-{
+void print_header() {
   std::printf(
       "# t_s rss_mb peak_mb heap_mb frames median_ms slowest_ms slowest_cpu_ms | living_units dead_units fireballs spent_fireballs "
       "fireball_particles drain_trails drain_particles info_boxes graph_samples | fading_sprites missiles "
       "news_lines other_particles\n");
 }
 
-void print_sample(double t, int frames, double median_ms, double slowest_ms, double slowest_cpu_ms)
-{
+void print_sample(double t, int frames, double median_ms, double slowest_ms, double slowest_cpu_ms) {
   const Records r = count_records();
-  std::printf("%.0f %.1f %.1f %.1f %d %.2f %.2f %.2f | %d %d %d %d %ld %d %ld %d %d | %d %d %d %ld\n", t, status_mb("VmRSS"),
-              status_mb("VmHWM"), heap_in_use_mb(), frames, median_ms, slowest_ms, slowest_cpu_ms, r.living_units, r.dead_units, r.fireballs,
-              r.spent_fireballs, r.fireball_particles, r.drain_trails, r.drain_particles, r.info_boxes,
-              r.graph_samples, r.fading_sprites, r.missiles, r.news_lines, r.other_particles);
+  std::printf("%.0f %.1f %.1f %.1f %d %.2f %.2f %.2f | %d %d %d %d %ld %d %ld %d %d | %d %d %d %ld\n", t,
+              status_mb("VmRSS"), status_mb("VmHWM"), heap_in_use_mb(), frames, median_ms, slowest_ms, slowest_cpu_ms,
+              r.living_units, r.dead_units, r.fireballs, r.spent_fireballs, r.fireball_particles, r.drain_trails,
+              r.drain_particles, r.info_boxes, r.graph_samples, r.fading_sprites, r.missiles, r.news_lines,
+              r.other_particles);
   std::fflush(stdout);
 }
 
 // The level-select button's start, then a second of briefing before the
 // player closes it (the frame timer settles on the frame rate meanwhile).
-void start_battle(test_support::GameWindow& window)
-{
+void start_battle(test_support::GameWindow& window) {
   difficulty = DIFFICULTY_NORMAL;
   current_level = LEVEL;
   start_level();
@@ -191,8 +183,7 @@ void start_battle(test_support::GameWindow& window)
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
   const double seconds = argc > 1 ? std::atof(argv[1]) : 1800.0;
   const double sample_seconds = argc > 2 ? std::atof(argv[2]) : 10.0;
   const int width = argc > 4 ? std::atoi(argv[3]) : 1024;
@@ -254,13 +245,15 @@ int main(int argc, char** argv)
   }
   const double end_rss = status_mb("VmRSS");
   const double median_ms = median(settled_ms);
-  const long over_3x = std::count_if(settled_ms.begin(), settled_ms.end(), [&](double ms) { return ms > 3.0 * median_ms; });
-  std::printf("# summary: battle %s; rss after the first minute %.1f MB, at the end %.1f MB, growth %.2f %%; "
-              "peak rss %.1f MB; median frame %.2f ms, slowest frame after the first minute %.2f ms (%.2fx the "
-              "median); %ld of %zu frames after the first minute over 3x the median\n",
-              decided ? "ENDED EARLY" : "still running", settled_rss, end_rss,
-              settled_rss > 0 ? (end_rss - settled_rss) / settled_rss * 100.0 : 0.0, status_mb("VmHWM"), median_ms,
-              settled_slowest, median_ms > 0 ? settled_slowest / median_ms : 0.0, over_3x, settled_ms.size());
+  const long over_3x =
+      std::count_if(settled_ms.begin(), settled_ms.end(), [&](double ms) { return ms > 3.0 * median_ms; });
+  std::printf(
+      "# summary: battle %s; rss after the first minute %.1f MB, at the end %.1f MB, growth %.2f %%; "
+      "peak rss %.1f MB; median frame %.2f ms, slowest frame after the first minute %.2f ms (%.2fx the "
+      "median); %ld of %zu frames after the first minute over 3x the median\n",
+      decided ? "ENDED EARLY" : "still running", settled_rss, end_rss,
+      settled_rss > 0 ? (end_rss - settled_rss) / settled_rss * 100.0 : 0.0, status_mb("VmHWM"), median_ms,
+      settled_slowest, median_ms > 0 ? settled_slowest / median_ms : 0.0, over_3x, settled_ms.size());
   // The next level start frees what the battle kept for the level.
   start_level();
   std::printf("# after the next level start:\n");

@@ -9,10 +9,10 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
 #include "bench/median_ratio_reporter.h"
@@ -57,7 +57,10 @@ void BM_TextureStoreLoadAll(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * kFiles);
 }
-BENCHMARK(BM_TextureStoreLoadAll)->Unit(benchmark::kMillisecond)->Repetitions(BENCH_REPETITIONS)->ReportAggregatesOnly(true);
+BENCHMARK(BM_TextureStoreLoadAll)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(BENCH_REPETITIONS)
+    ->ReportAggregatesOnly(true);
 
 // The store's own work done bare: decode, turn the blue-green-red pixels into
 // red-green-blue-alpha with the exact green key (the store's row conversion),
@@ -88,7 +91,10 @@ void BM_BareDecodeAndUpload(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * kFiles);
 }
-BENCHMARK(BM_BareDecodeAndUpload)->Unit(benchmark::kMillisecond)->Repetitions(BENCH_REPETITIONS)->ReportAggregatesOnly(true);
+BENCHMARK(BM_BareDecodeAndUpload)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(BENCH_REPETITIONS)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 

@@ -80,8 +80,7 @@ const SpriteFiles SPRITE_FILES[] = {
 
 constexpr int SPRITE_FILTER = TEX_MIN_LINEAR | TEX_MAG_LINEAR;  // 0x1100
 
-void request_sprites(SpriteLoader loader)
-{
+void request_sprites(SpriteLoader loader) {
   for (const SpriteFiles& set : SPRITE_FILES) {
     if (set.loader != loader) continue;
     texture_store.set_color_key(set.key_r, set.key_g, set.key_b,
@@ -116,12 +115,12 @@ struct UnitSpec {
 };
 
 const UnitSpec UNIT_TABLE[] = {
-    {UNIT_LIGHT, CLASS_MELEE, 0, 700, 100, &SideState::smithy_level, true, 17, 5, 0.9f, 20, 0, SPRITES_LIGHT, 9, 9,
-     13, 2, &SideState::light_count, true},
-    {UNIT_SKELETON, CLASS_MELEE, 1, 900, 140, &SideState::smithy_level, false, 12, 4, 0.9f, 15, 1, SPRITES_SKELETON,
-     9, 9, 10, 2, &SideState::light_count, true},
-    {UNIT_HEAVY, CLASS_MELEE, 0, 900, 140, &SideState::armoury_level, true, 20, 5, 1.2f, 10, 0, SPRITES_HEAVY, 8, 9,
-     13, 2, &SideState::heavy_count, true},
+    {UNIT_LIGHT, CLASS_MELEE, 0, 700, 100, &SideState::smithy_level, true, 17, 5, 0.9f, 20, 0, SPRITES_LIGHT, 9, 9, 13,
+     2, &SideState::light_count, true},
+    {UNIT_SKELETON, CLASS_MELEE, 1, 900, 140, &SideState::smithy_level, false, 12, 4, 0.9f, 15, 1, SPRITES_SKELETON, 9,
+     9, 10, 2, &SideState::light_count, true},
+    {UNIT_HEAVY, CLASS_MELEE, 0, 900, 140, &SideState::armoury_level, true, 20, 5, 1.2f, 10, 0, SPRITES_HEAVY, 8, 9, 13,
+     2, &SideState::heavy_count, true},
     {UNIT_HEAVY_ENEMY, CLASS_MELEE, 1, 1600, 230, &SideState::armoury_level, false, 12, 4, 1.2f, 15, 1,
      SPRITES_HEAVY_ENEMY, 8, 9, 13, 2, &SideState::heavy_count, true},
     {UNIT_ARCHER, CLASS_ARCHER, 0, 200, 50, &SideState::range_level, true, 35, 25, 1.0f, 15, 0, SPRITES_ARCHER, 8, 13,
@@ -130,8 +129,8 @@ const UnitSpec UNIT_TABLE[] = {
      8, 13, 13, 2, &SideState::archer_count, true},
     {UNIT_MAGE, CLASS_MAGE, 0, 150, 50, &SideState::temples, true, 20, 0, 1.0f, 15, 0, SPRITES_MAGE, 8, 13, 13, 2,
      &SideState::mage_count, true},
-    {UNIT_MAGE_ENEMY, CLASS_MAGE, 1, 150, 50, &SideState::temples, false, 20, 0, 1.0f, 15, 1, SPRITES_MAGE_ENEMY, 8,
-     13, 13, 2, &SideState::mage_count, true},
+    {UNIT_MAGE_ENEMY, CLASS_MAGE, 1, 150, 50, &SideState::temples, false, 20, 0, 1.0f, 15, 1, SPRITES_MAGE_ENEMY, 8, 13,
+     13, 2, &SideState::mage_count, true},
     {UNIT_CATAPULT, CLASS_CATAPULT, 0, 200, 100, &SideState::workshop_level, false, 20, 5, 1.0f, 10, 0,
      SPRITES_CATAPULT, 8, 8, 8, 1, &SideState::catapult_count, true},
     {UNIT_CATAPULT_ENEMY, CLASS_CATAPULT, 1, 100, 100, &SideState::workshop_level, false, 20, 5, 1.0f, 10, 1,
@@ -142,8 +141,7 @@ const UnitSpec UNIT_TABLE[] = {
      &SideState::monster_count, false},
 };
 
-const UnitSpec* find_spec(int type)
-{
+const UnitSpec* find_spec(int type) {
   for (const UnitSpec& spec : UNIT_TABLE)
     if (spec.type == type) return &spec;
   return nullptr;
@@ -184,23 +182,20 @@ constexpr float MARKER_DEPTH_OFFSET = 0.1f;
 
 // How far a unit walks per second for the side's speed mode, before the
 // unit's own factor and sense.
-float mode_speed(int speed, int speed_mode)
-{
+float mode_speed(int speed, int speed_mode) {
   if (speed_mode == 0) return static_cast<float>(speed);
   if (speed_mode == -1) return static_cast<float>(speed) - static_cast<float>(speed) * 0.5f;
   return 0.0f;
 }
 
-void walk(Unit& unit, const SideState& own, float seconds)
-{
+void walk(Unit& unit, const SideState& own, float seconds) {
   if (unit.state == UNIT_AT_CASTLE || unit.state == UNIT_IN_MELEE || unit.death_phase != 0) return;
   const int speed = unit.speed_bonus + std::abs(unit.walk_speed) + SPEED_PER_MAGE * own.mage_count;
   const float sense = unit.walk_speed < 0 ? -1.0f : 1.0f;
   unit.position.x += mode_speed(speed, own.speed_mode) * unit.speed_factor * sense * seconds;
 }
 
-void animate(Unit& unit, float seconds)
-{
+void animate(Unit& unit, float seconds) {
   if (unit.frame_clock >= unit.frame_duration) {
     unit.frame += 1;
     if (unit.frame > unit.columns - 1 && unit.death_phase == 1) {
@@ -214,8 +209,7 @@ void animate(Unit& unit, float seconds)
 }
 
 // Back edge, own wall and centre line: ranged units patrol between them.
-void keep_to_own_half(Unit& unit, int army_side)
-{
+void keep_to_own_half(Unit& unit, int army_side) {
   float& x = unit.position.x;
   if (army_side == 0) {
     if (x < -BACK_EDGE && unit.walk_speed < 0) {
@@ -242,8 +236,7 @@ void keep_to_own_half(Unit& unit, int army_side)
   }
 }
 
-void shoot_arrow(Unit& unit, int army_side)
-{
+void shoot_arrow(Unit& unit, int army_side) {
   if (unit.unit_class != CLASS_ARCHER || unit.state != UNIT_SHOOTING || unit.frame != ARCHER_SHOT_FRAME) return;
   const Vector3& p = unit.position;
   const Vector3 launch(army_side == 0 ? p.x + unit.width : p.x - ARROW_START_BEHIND, p.y + unit.height / 2.0f, p.z);
@@ -257,8 +250,7 @@ void shoot_arrow(Unit& unit, int army_side)
   unit.frame += 1;  // one shot per animation cycle
 }
 
-void fire_catapult(Unit& unit, int army_side, float seconds)
-{
+void fire_catapult(Unit& unit, int army_side, float seconds) {
   if (unit.reload_time > CATAPULT_RELOAD_SECONDS) {
     unit.state = UNIT_FIRING;
     if (!unit.firing) {
@@ -284,8 +276,7 @@ void fire_catapult(Unit& unit, int army_side, float seconds)
   unit.reload_time += seconds;
 }
 
-void ranged_step(Unit& unit, int army_side)
-{
+void ranged_step(Unit& unit, int army_side) {
   const bool shooter = unit.unit_class == CLASS_ARCHER || unit.unit_class == CLASS_CATAPULT;
   if (shooter && forgetfulness_active && unit.side == 1) unit.state = UNIT_PUSHED_BACK;
   keep_to_own_half(unit, army_side);
@@ -296,8 +287,7 @@ void ranged_step(Unit& unit, int army_side)
   unit.prev_ms = platform::time_get_time();
 }
 
-void check_death(Unit& unit)
-{
+void check_death(Unit& unit) {
   if (unit.hp >= 1) return;
   if (unit.death_phase == 0)
     start_dying(unit);
@@ -315,8 +305,7 @@ void check_death(Unit& unit)
 // o.x <= centre(u) and centre(o) >= u.x, which the sorted edges test.
 class ContactIndex {
  public:
-  void build(const std::vector<Unit>& units)
-  {
+  void build(const std::vector<Unit>& units) {
     live.clear();
     for (int i = 0; i < static_cast<int>(units.size()); ++i) {
       const Unit& o = units[i];
@@ -332,11 +321,10 @@ class ContactIndex {
   }
   bool empty() const { return live.empty(); }
   // The list index of the first living opposing unit the unit touches, or NO_TARGET.
-  int first_touched(const Unit& unit) const
-  {
+  int first_touched(const Unit& unit) const {
     const float c = unit.position.x + unit.width / 2.0f;
-    const auto end = std::upper_bound(by_left.begin(), by_left.end(), c,
-                                      [](float value, const Entry& e) { return value < e.left; });
+    const auto end =
+        std::upper_bound(by_left.begin(), by_left.end(), c, [](float value, const Entry& e) { return value < e.left; });
     if (end == by_left.begin() || max_centre[(end - by_left.begin()) - 1] < unit.position.x) return NO_TARGET;
     for (const Entry& e : live)
       if ((e.left <= c && c <= e.centre) || (unit.position.x <= e.centre && e.centre <= c)) return e.index;
@@ -359,8 +347,7 @@ ContactIndex contact_index;
 
 // A unit touching an opposing one: melee units fight (per tick), ranged units
 // lose half the other's damage every frame of battle and flee at double speed.
-void engage(Unit& unit, const Unit& other, int other_index)
-{
+void engage(Unit& unit, const Unit& other, int other_index) {
   if (unit.unit_class != CLASS_CATAPULT) unit.state = UNIT_IN_MELEE;
   if (unit.unit_class > CLASS_MELEE) {
     unit.speed_bonus = std::abs(unit.walk_speed);
@@ -371,13 +358,12 @@ void engage(Unit& unit, const Unit& other, int other_index)
   unit.target = other_index;
 }
 
-void draw_health_bar(const Unit& unit)
-{
+void draw_health_bar(const Unit& unit) {
   const float x = unit.position.x;
   const float top = unit.position.y + unit.height;
   const float z = unit.position.z;
-  const float filled = unit.hp_max > 0 ? unit.width * static_cast<float>(unit.hp) / static_cast<float>(unit.hp_max)
-                                       : 0.0f;
+  const float filled =
+      unit.hp_max > 0 ? unit.width * static_cast<float>(unit.hp) / static_cast<float>(unit.hp_max) : 0.0f;
   glDisable(GL_TEXTURE_2D);
   glColor3f(0.0f, 1.0f, 0.0f);
   glBegin(GL_QUADS);
@@ -395,8 +381,7 @@ void draw_health_bar(const Unit& unit)
   glEnd();
 }
 
-void draw_halo(const Unit& unit)
-{
+void draw_halo(const Unit& unit) {
   const Vector3& p = unit.position;
   Box3D halo(texture_store.gl_id(tex_cross), p.x, p.y + unit.height, p.z, unit.width, unit.height, 0.0f);
   halo.alpha = HALO_ALPHA;
@@ -406,8 +391,7 @@ void draw_halo(const Unit& unit)
 
 // A unit that has finished its death animation fades out; the first frame of
 // fading takes it off its side's counter (and counts an opponent's death).
-void fade(Unit& unit, int side, float seconds)
-{
+void fade(Unit& unit, int side, float seconds) {
   unit.alpha -= FADE_PER_SECOND * seconds;
   if (unit.count_pending) {
     const UnitSpec* spec = find_spec(unit.type);
@@ -419,8 +403,7 @@ void fade(Unit& unit, int side, float seconds)
   if (unit.alpha <= 0.0f) unit.alive = false;
 }
 
-void stop_at_wall_or_castle(Unit& unit, int side, float wall_x, bool wall_present)
-{
+void stop_at_wall_or_castle(Unit& unit, int side, float wall_x, bool wall_present) {
   float& x = unit.position.x;
   if (side == 0) {
     if (wall_present && x + unit.width > wall_x && x < wall_x + WALL_THICKNESS) {
@@ -439,11 +422,9 @@ void stop_at_wall_or_castle(Unit& unit, int side, float wall_x, bool wall_presen
 
 }  // namespace
 
-
 void play_one_of(const int* effects, int count) { play_effect(effects[random_draw() % count]); }
 
-void use_sheet(Unit& unit, UnitSheet sheet)
-{
+void use_sheet(Unit& unit, UnitSheet sheet) {
   switch (sheet) {
     case SHEET_WALK:
       unit.texture = unit.walk_texture;
@@ -463,8 +444,7 @@ void use_sheet(Unit& unit, UnitSheet sheet)
   }
 }
 
-void start_dying(Unit& unit)
-{
+void start_dying(Unit& unit) {
   if (unit.death_phase != 0) return;
   unit.death_phase = 1;
   use_sheet(unit, SHEET_DEATH);
@@ -473,8 +453,7 @@ void start_dying(Unit& unit)
 
 Army::Army(int army_side) : side(army_side) {}
 
-void Army::add_unit(int type)
-{
+void Army::add_unit(int type) {
   Unit unit;
   unit.position = side == 0 ? Vector3(PLAYER_START_X, 0.0f, START_Z) : Vector3(ENEMY_START_X, 0.0f, START_Z);
   unit.speed_factor = side == 0 ? PLAYER_SPEED_FACTOR : ENEMY_SPEED_FACTOR;
@@ -506,8 +485,7 @@ void Army::add_unit(int type)
   units.push_back(unit);
 }
 
-void Army::update(SideState* own, float fps)
-{
+void Army::update(SideState* own, float fps) {
   // No frame rate measured yet: nothing moves rather than jumping to infinity.
   const float seconds = fps > 0.0f ? 1.0f / fps : 0.0f;
   for (Unit& unit : units) {
@@ -523,8 +501,7 @@ void Army::update(SideState* own, float fps)
   }
 }
 
-void Army::resolve_contacts(float wall_x, SideState* opponent, Army* opposing)
-{
+void Army::resolve_contacts(float wall_x, SideState* opponent, Army* opposing) {
   opponents = opposing;
   if (opponent->wall_height <= 0.0f) opponent->wall_height = 0.0f;
   const bool wall_present = opponent->wall_height > 0.0f;
@@ -546,16 +523,14 @@ void Army::resolve_contacts(float wall_x, SideState* opponent, Army* opposing)
   }
 }
 
-bool Army::is_unit_near(float x, int mode, bool fallback) const
-{
+bool Army::is_unit_near(float x, int mode, bool fallback) const {
   if (mode != 0 && mode != 1) return fallback;
   for (const Unit& unit : units)
     if (unit.alive && unit.position.x < x + GATE_REACH && unit.position.x + unit.width > x - GATE_REACH) return true;
   return fallback;
 }
 
-void Army::draw()
-{
+void Army::draw() {
   for (const Unit& unit : units) {
     if (!unit.alive || !(unit.position.x <= DRAW_LIMIT_X)) continue;
     if (unit.death_phase == 2)
@@ -566,8 +541,7 @@ void Army::draw()
   }
 }
 
-void Army::draw_slow_markers()
-{
+void Army::draw_slow_markers() {
   const bool slowed = (side == 0 && player_side.speed_mode == -1) || (side == 1 && enemy_side.speed_mode == -1);
   if (!slowed) return;
   for (const Unit& unit : units)
@@ -576,14 +550,12 @@ void Army::draw_slow_markers()
 
 void Army::clear() { units.clear(); }
 
-Unit* Army::target_of(const Unit& unit) const
-{
+Unit* Army::target_of(const Unit& unit) const {
   if (!opponents || unit.target < 0 || unit.target >= static_cast<int>(opponents->units.size())) return nullptr;
   return &opponents->units[unit.target];
 }
 
-void draw_unit_sprite(const Unit& unit, float glow, bool glow_on)
-{
+void draw_unit_sprite(const Unit& unit, float glow, bool glow_on) {
   glDisable(GL_BLEND);
   glEnable(GL_ALPHA_TEST);
   glEnable(GL_TEXTURE_2D);
@@ -633,15 +605,13 @@ void draw_unit_sprite(const Unit& unit, float glow, bool glow_on)
 
 MarkerPulse slow_marker_pulse;
 
-void MarkerPulse::advance()
-{
+void MarkerPulse::advance() {
   value -= step;
   if (value < 0.6f) step = -step;
   if (value > 0.9f) step = -step;
 }
 
-void draw_slow_marker(const Unit& unit, bool show)
-{
+void draw_slow_marker(const Unit& unit, bool show) {
   if (!show) return;
   glPushAttrib(GL_ENABLE_BIT);
   glDisable(GL_FOG);

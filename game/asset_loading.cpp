@@ -77,18 +77,16 @@ SoundId menu_music = -1;
 SoundId battle_music = -1;
 SoundId intro_music = -1;
 SoundId outro_music = -1;
-SoundId effect_sounds[EFFECT_SOUND_COUNT] = {-1, -1, -1, -1, -1, -1, -1, -1,
-                                             -1, -1, -1, -1, -1, -1, -1, -1};
+SoundId effect_sounds[EFFECT_SOUND_COUNT] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
 
-void play_effect(int index)
-{
+void play_effect(int index) {
   if (index >= 0 && index < EFFECT_SOUND_COUNT) effects_player.play(effect_sounds[index]);
 }
 
 namespace {
 
-constexpr int LINEAR = TEX_MIN_LINEAR | TEX_MAG_LINEAR;      // 0x1100
-constexpr int NEAREST = TEX_MIN_NEAREST | TEX_MAG_NEAREST;   // 0x11
+constexpr int LINEAR = TEX_MIN_LINEAR | TEX_MAG_LINEAR;     // 0x1100
+constexpr int NEAREST = TEX_MIN_NEAREST | TEX_MAG_NEAREST;  // 0x11
 
 // One texture of the batch: the handle it fills, its file and its filter
 // (0 stands for the game's common filter f).
@@ -172,10 +170,10 @@ const MusicTrack MUSIC[] = {
 
 // In the order of effect_sounds; the extensions' case differs between files.
 const char* const EFFECT_FILES[EFFECT_SOUND_COUNT] = {
-    "jednotkaUtok1.WAV", "jednotkaUtok2.WAV",  "jednotkaSmrt1.WAV",     "jednotkaSmrt2.WAV",
-    "jednotkaSmrt3.WAV", "KataluptUtok.WAV",   "KatapultSmrt.wav",      "lukostrelecUtok.WAV",
-    "stisknutiTlacitka.WAV", "lukostrelecUtok2.WAV", "Dest01.wav", "Dest02.wav",
-    "Fireball.wav",      "kouzloVZ.wav",       "FireballNar.wav",       "going.wav",
+    "jednotkaUtok1.WAV",     "jednotkaUtok2.WAV",    "jednotkaSmrt1.WAV", "jednotkaSmrt2.WAV",
+    "jednotkaSmrt3.WAV",     "KataluptUtok.WAV",     "KatapultSmrt.wav",  "lukostrelecUtok.WAV",
+    "stisknutiTlacitka.WAV", "lukostrelecUtok2.WAV", "Dest01.wav",        "Dest02.wav",
+    "Fireball.wav",          "kouzloVZ.wav",         "FireballNar.wav",   "going.wav",
 };
 
 struct ScreenScript {
@@ -184,9 +182,9 @@ struct ScreenScript {
 };
 
 const ScreenScript SCREENS[] = {
-    {&main_menu_screen, "Data/Menu/menu.men"},        {&hud_screen, "Data/Menu/menu_hra.men"},
+    {&main_menu_screen, "Data/Menu/menu.men"},          {&hud_screen, "Data/Menu/menu_hra.men"},
     {&level_select_screen, "Data/Menu/menu_vyber.men"}, {&briefing_screen, "Data/Menu/menu_uvod.men"},
-    {&settings_screen, "Data/Menu/menu_nast.men"},    {&research_screen, "Data/Menu/menu_vyz.men"},
+    {&settings_screen, "Data/Menu/menu_nast.men"},      {&research_screen, "Data/Menu/menu_vyz.men"},
     {&help_screen, "Data/Menu/menu_nap.men"},
 };
 
@@ -194,8 +192,7 @@ constexpr int MUSIC_VOLUME_AT_START = 122;
 constexpr int VIDEO_TEXTURE_SIZE = 512;
 constexpr int VIDEO_LINEAR_FILTER = 1;
 
-void set_game_gl_state()
-{
+void set_game_gl_state() {
   glLineWidth(2.0f);
   glDisable(GL_TEXTURE_2D);
   glShadeModel(GL_SMOOTH);
@@ -218,16 +215,14 @@ void set_game_gl_state()
   glMaterialfv(GL_FRONT, GL_AMBIENT, ambient);
 }
 
-void request_textures(const TextureRequest* requests, std::size_t count, int common_filter)
-{
+void request_textures(const TextureRequest* requests, std::size_t count, int common_filter) {
   for (std::size_t i = 0; i < count; ++i) {
     const int filter = requests[i].filter == COMMON ? common_filter : requests[i].filter;
     *requests[i].handle = texture_store.add_texture(requests[i].file, filter, false);
   }
 }
 
-void load_sounds()
-{
+void load_sounds() {
   music_player.init();
   for (const MusicTrack& track : MUSIC) *track.id = music_player.load(track.file);
   music_player.set_volume(MUSIC_VOLUME_AT_START);
@@ -235,16 +230,14 @@ void load_sounds()
     effect_sounds[i] = effects_player.load(std::string("Data/sound/zvuky/") + EFFECT_FILES[i]);
 }
 
-void load_screens(int common_filter)
-{
+void load_screens(int common_filter) {
   for (const ScreenScript& script : SCREENS) {
     script.screen->set_screen_size(static_cast<float>(screen_width), static_cast<float>(screen_height));
     script.screen->load(script.file, &texture_store, common_filter);
   }
 }
 
-void load_texture_table(int common_filter)
-{
+void load_texture_table(int common_filter) {
   texture_store.set_color_key(0, 255, 0, static_cast<unsigned char>(0));
   request_textures(GREEN_KEYED, sizeof GREEN_KEYED / sizeof GREEN_KEYED[0], common_filter);
   texture_store.set_color_key(0, 0, 0, static_cast<unsigned char>(0));
@@ -254,8 +247,7 @@ void load_texture_table(int common_filter)
   fire_small_gl_id = texture_store.gl_id(fire_small_again);
 }
 
-void load_unit_sprites()
-{
+void load_unit_sprites() {
   load_legend_sprites();
   load_light_sprites();
   load_heavy_sprites();
@@ -266,8 +258,7 @@ void load_unit_sprites()
   texture_store.load_all(false);
 }
 
-void set_up_scene_light()
-{
+void set_up_scene_light() {
   scene_light.enable(GL_LIGHT0);
   scene_light.colour = Vector3(1.0f, 1.0f, 1.0f);
   const GLfloat diffuse[] = {1.0f, 1.0f, 1.0f, 1.0f};
@@ -281,8 +272,7 @@ void set_up_scene_light()
   glPopMatrix();
 }
 
-void load_bonus_models()
-{
+void load_bonus_models() {
   for (int i = 0; i < 4; ++i) {
     bonus_models[i].load(format_string("Data/Models/bonus%d.qfo", i + 2));
     bonus_models[i].load_textures(&texture_store);
@@ -290,8 +280,7 @@ void load_bonus_models()
   }
 }
 
-void load_progress()
-{
+void load_progress() {
   load_level_unlocks("Data/data1.txt", level_unlocked);
   enable_numbered_buttons(level_select_screen, level_unlocked);
   update_hud_buttons();
@@ -300,14 +289,12 @@ void load_progress()
   apply_research_effects(research_available);
 }
 
-void check_middle_difficulty()
-{
+void check_middle_difficulty() {
   GuiControl* control = settings_screen.get_control("ID_RADIOBUTTON4");
   if (auto* radio = dynamic_cast<GuiRadioButton*>(control)) radio->set_checked_in_group(true);
 }
 
-bool load_everything()
-{
+bool load_everything() {
   if (app_window) app_window->make_current();
   seed_random(platform::get_tick_count());
   load_sounds();
@@ -349,8 +336,7 @@ bool load_everything()
 
 }  // namespace
 
-bool game_on_init()
-{
+bool game_on_init() {
   set_game_gl_state();
   if (load_phase != 0) return load_everything();
   tex_loading = texture_store.add_texture("Data/Gfx/load.bmp", LINEAR, false);
@@ -359,13 +345,12 @@ bool game_on_init()
   return false;
 }
 
-void game_on_resize(int width, int height)
-{
+void game_on_resize(int width, int height) {
   glViewport(0, 0, width, height);
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
-  gluPerspective(45.0, static_cast<GLdouble>(static_cast<float>(screen_width) / static_cast<float>(screen_height)),
-                 0.1, 100.0);
+  gluPerspective(45.0, static_cast<GLdouble>(static_cast<float>(screen_width) / static_cast<float>(screen_height)), 0.1,
+                 100.0);
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
 }

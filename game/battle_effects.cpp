@@ -17,8 +17,7 @@ float degrees_to_radians(float degrees) { return degrees * 3.141592f / 180.0f; }
 
 float frame_rate() { return static_cast<float>(frame_timer.fps); }
 
-void configure_emitter(ParticleEmitter& emitter, const EmitterSetup& setup)
-{
+void configure_emitter(ParticleEmitter& emitter, const EmitterSetup& setup) {
   emitter.texture = setup.texture;
   emitter.spawn_position = setup.spawn;
   emitter.angle = setup.angle;
@@ -31,22 +30,19 @@ void configure_emitter(ParticleEmitter& emitter, const EmitterSetup& setup)
   emitter.particle_height = setup.particle_size;
 }
 
-void emit_burst(ParticleEmitter& emitter, int count)
-{
+void emit_burst(ParticleEmitter& emitter, int count) {
   emitter.stopped = false;
   emitter.emit(count);
   emitter.stopped = true;
 }
 
-bool any_particle_alive(const ParticleEmitter& emitter)
-{
+bool any_particle_alive(const ParticleEmitter& emitter) {
   for (const Particle& particle : emitter.particles)
     if (particle.alive) return true;
   return false;
 }
 
-void draw_and_advance(ParticleEmitter& emitter)
-{
+void draw_and_advance(ParticleEmitter& emitter) {
   emitter.draw(camera_rotation.x, camera_rotation.y);
   emitter.update(frame_rate());
 }
@@ -55,8 +51,7 @@ namespace {
 
 // A flat glowing picture in the battlefield, blended, with fog off; the
 // enable state comes back afterwards.
-void draw_glow_box(GLuint texture, Vector3 position, float width, float height, float alpha)
-{
+void draw_glow_box(GLuint texture, Vector3 position, float width, float height, float alpha) {
   glPushAttrib(GL_ENABLE_BIT);
   glDisable(GL_FOG);
   Box3D box(texture, position.x, position.y, position.z, width, height, 0.0f);
@@ -67,8 +62,7 @@ void draw_glow_box(GLuint texture, Vector3 position, float width, float height, 
 }
 
 // The greenish smoke of a castle's acid or caustic defence.
-void configure_castle_smoke(ParticleEmitter& emitter, GLuint texture, Vector3 spawn, float angle)
-{
+void configure_castle_smoke(ParticleEmitter& emitter, GLuint texture, Vector3 spawn, float angle) {
   configure_emitter(emitter, {texture, spawn, angle, 20.0f, 0.01f, 1.3f, {0.5f, 0.8f, 0.5f}, {0.0f, 1.0f, 0.0f}, 0.6f});
   emitter.emit(30);
 }
@@ -78,8 +72,7 @@ void configure_castle_smoke(ParticleEmitter& emitter, GLuint texture, Vector3 sp
 // ---------------------------------------------------------------------------
 // Fading sprites
 
-void FadingSpriteList::add(Vector3 position, float width, float height)
-{
+void FadingSpriteList::add(Vector3 position, float width, float height) {
   FadingSprite sprite;
   sprite.position = position;
   sprite.width = width;
@@ -88,8 +81,7 @@ void FadingSpriteList::add(Vector3 position, float width, float height)
 }
 
 // Per drawn frame: the glow rises as it fades.
-void FadingSpriteList::update()
-{
+void FadingSpriteList::update() {
   for (auto it = sprites.begin(); it != sprites.end();) {
     it->alpha -= it->fade;
     it->position.y += it->fade;
@@ -100,16 +92,14 @@ void FadingSpriteList::update()
   }
 }
 
-void FadingSpriteList::draw()
-{
+void FadingSpriteList::draw() {
   for (const FadingSprite& sprite : sprites)
     draw_glow_box(texture, sprite.position, sprite.width, sprite.height, sprite.alpha);
 }
 
 void FadingSpriteList::clear() { sprites.clear(); }
 
-void draw_random_splash(Vector3 position, float width, float height, float alpha)
-{
+void draw_random_splash(Vector3 position, float width, float height, float alpha) {
   const GLuint texture = texture_store.gl_id(bolt_textures[random_draw() % 3]);
   draw_glow_box(texture, position, width, height, alpha);
 }
@@ -117,8 +107,7 @@ void draw_random_splash(Vector3 position, float width, float height, float alpha
 // ---------------------------------------------------------------------------
 // Drain-spell trails
 
-void SpellEffectList::spawn(GLuint texture, float x, float speed)
-{
+void SpellEffectList::spawn(GLuint texture, float x, float speed) {
   ParticleEmitter emitter;
   const float angle = speed >= 0.0f ? 90.0f : -90.0f;
   // clang-format off
@@ -129,8 +118,7 @@ void SpellEffectList::spawn(GLuint texture, float x, float speed)
   emitters.push_back(emitter);
 }
 
-void SpellEffectList::draw_all()
-{
+void SpellEffectList::draw_all() {
   for (ParticleEmitter& emitter : emitters) draw_and_advance(emitter);
 }
 
@@ -139,19 +127,16 @@ void SpellEffectList::clear() { emitters.clear(); }
 // ---------------------------------------------------------------------------
 // Castle smoke
 
-void LeftCastleSmoke::set_up(GLuint smoke_texture)
-{
+void LeftCastleSmoke::set_up(GLuint smoke_texture) {
   for (bool& flag : research_flags) flag = false;
   configure_castle_smoke(emitter, smoke_texture, Vector3(-4.2f, 2.7f, -2.0f), -190.0f);
 }
 
-void LeftCastleSmoke::draw()
-{
+void LeftCastleSmoke::draw() {
   if (research_flags[RESEARCH_ACID]) draw_and_advance(emitter);
 }
 
-void draw_right_castle_smoke()
-{
+void draw_right_castle_smoke() {
   static ParticleEmitter smoke;
   static bool configured = false;
   if (!configured) {
@@ -179,8 +164,7 @@ const WaterPlaneRow WATER_PLANES[] = {
 
 constexpr int LAST_WATER_LEVEL = 6;  // lava above
 
-const WaterPlaneRow* water_plane_row(int level)
-{
+const WaterPlaneRow* water_plane_row(int level) {
   for (const WaterPlaneRow& row : WATER_PLANES)
     if (row.level == level) return &row;
   return nullptr;
@@ -188,20 +172,17 @@ const WaterPlaneRow* water_plane_row(int level)
 
 }  // namespace
 
-WaterPlaneKind water_plane_kind(int level)
-{
+WaterPlaneKind water_plane_kind(int level) {
   if (!water_plane_row(level)) return PLANE_NONE;
   return level <= LAST_WATER_LEVEL ? PLANE_WATER : PLANE_LAVA;
 }
 
-float water_plane_height(int level)
-{
+float water_plane_height(int level) {
   const WaterPlaneRow* row = water_plane_row(level);
   return row ? row->height : 0.0f;
 }
 
-void draw_water_plane()
-{
+void draw_water_plane() {
   static Vector3 position;
   static const Vector3 size(50.0f, 0.0f, 100.0f);
   static int angle = 0;  // degrees

@@ -1,9 +1,9 @@
 #pragma once
 
 enum GameResult : unsigned char {
-    RESULT_RUNNING = 0,
-    RESULT_WON = 1,
-    RESULT_LOST = 2,
+  RESULT_RUNNING = 0,
+  RESULT_WON = 1,
+  RESULT_LOST = 2,
 };
 
 extern GameResult game_result;

@@ -43,8 +43,7 @@ const float FLASH_AMBIENT[3] = {1.0f, 1.0f, 1.0f};
 
 void set_ambient(const float rgb[3]) { set_material_ambient(lightning_flash ? FLASH_AMBIENT : rgb); }
 
-void draw_player_castle()
-{
+void draw_player_castle() {
   glPushMatrix();
   glTranslatef(-4.9f, 0.0f, -2.0f);
   glRotatef(90.0f, 0.0f, 1.0f, 0.0f);
@@ -56,8 +55,7 @@ void draw_player_castle()
   glPopMatrix();
 }
 
-void draw_enemy_castle()
-{
+void draw_enemy_castle() {
   glPushMatrix();
   glTranslatef(5.0f, 0.0f, -2.0f);
   glRotatef(-90.0f, 0.0f, 1.0f, 0.0f);
@@ -68,8 +66,7 @@ void draw_enemy_castle()
   glPopMatrix();
 }
 
-void fly_arrows()
-{
+void fly_arrows() {
   arrows.draw();
   if (!game_paused) arrows.move();
   arrows.cull();
@@ -77,8 +74,7 @@ void fly_arrows()
   arrows.check_hits(&player_army, 0);
 }
 
-void fly_stones()
-{
+void fly_stones() {
   if (!game_paused) catapult_stones.move();
   catapult_stones.cull();
   catapult_stones.check_unit_and_wall_hits(&player_army, 0, &enemy_side.wall_height);
@@ -86,16 +82,14 @@ void fly_stones()
 }
 
 // A gate stands open while a unit of either army is near its wall.
-void update_gate(GateFade& gate, bool open)
-{
+void update_gate(GateFade& gate, bool open) {
   if (open)
     fade_down(gate);
   else
     fade_up(gate);
 }
 
-void update_wall_gates()
-{
+void update_wall_gates() {
   const bool player_gate_open =
       enemy_army.is_unit_near(PLAYER_WALL_X, 0, player_army.is_unit_near(PLAYER_WALL_X, 0, false));
   const bool enemy_gate_open =
@@ -104,8 +98,7 @@ void update_wall_gates()
   update_gate(enemy_gate_fade, enemy_gate_open);
 }
 
-Box3D make_wall(float x, float height, const GateFade& gate)
-{
+Box3D make_wall(float x, float height, const GateFade& gate) {
   Box3D wall(texture_store.gl_id(tex_stones), x, -0.03f, 0.3f, 0.3f, height, -4.0f);
   wall.alpha = gate.opacity;
   wall.all_faces = true;
@@ -114,8 +107,7 @@ Box3D make_wall(float x, float height, const GateFade& gate)
   return wall;
 }
 
-void draw_decision_picture()
-{
+void draw_decision_picture() {
   if (game_result != RESULT_WON && game_result != RESULT_LOST) return;
   const int texture = game_result == RESULT_WON ? tex_victory_caption : tex_defeat_caption;
   const RectF rect = scale_rect_640x480(170, 140, 300, 100, screen_width, screen_height);
@@ -128,8 +120,7 @@ void draw_decision_picture()
   fade_target = 1;  // the statistics screen after the fade to black
 }
 
-void draw_ground_pass(Box3D& player_wall, Box3D& enemy_wall, float fps)
-{
+void draw_ground_pass(Box3D& player_wall, Box3D& enemy_wall, float fps) {
   draw_water_plane();
   ripples.draw();
   bonus_crate.draw();
@@ -140,8 +131,7 @@ void draw_ground_pass(Box3D& player_wall, Box3D& enemy_wall, float fps)
   if (!game_paused) ripples.update(fps);
 }
 
-void draw_survival_clock()
-{
+void draw_survival_clock() {
   if (current_level != SURVIVAL_LEVEL) return;
   glPushMatrix();
   glTranslatef(-0.9f, 0.0f, 1.0f);
@@ -166,16 +156,14 @@ constexpr int FLAME_PARTICLES = 30;
 // The emitters step per frame as if the game ran at this rate.
 constexpr float FLAME_RATE = 60.0f;
 
-void set_flame(ParticleEmitter& emitter, Vector3 spawn, FlameSettings settings)
-{
+void set_flame(ParticleEmitter& emitter, Vector3 spawn, FlameSettings settings) {
   emitter.spawn_position = spawn;
   emitter.spread = settings.spread;
   emitter.step = FLAME_STEP;
   emitter.life = settings.life;
 }
 
-void start_flame(ParticleEmitter& emitter, Vector3 spawn, FlameSettings settings, int texture)
-{
+void start_flame(ParticleEmitter& emitter, Vector3 spawn, FlameSettings settings, int texture) {
   emitter.particle_width = 0.6f;
   emitter.particle_height = 0.6f;
   emitter.clear();
@@ -188,16 +176,14 @@ void start_flame(ParticleEmitter& emitter, Vector3 spawn, FlameSettings settings
   emitter.emit(FLAME_PARTICLES);
 }
 
-void draw_flame(ParticleEmitter& emitter)
-{
+void draw_flame(ParticleEmitter& emitter) {
   emitter.draw(camera_rotation.x, camera_rotation.y);
   emitter.update(FLAME_RATE);
 }
 
 // One behaviour for both castles: burns below a third of the castle's
 // maximum, harder below a quarter, and stops when the castle is back above.
-void draw_castle_fire(CastleFire& record)
-{
+void draw_castle_fire(CastleFire& record) {
   if (!record.smoke) record.smoke = std::make_unique<ParticleEmitter>();
   if (!record.fire) record.fire = std::make_unique<ParticleEmitter>();
   ParticleEmitter& smoke = *record.smoke;
@@ -231,8 +217,7 @@ void draw_castle_fire(CastleFire& record)
 
 }  // namespace
 
-void draw_battlefield()
-{
+void draw_battlefield() {
   glPushMatrix();
   glTranslatef(0.0f, 0.0f, -10.0f);
   level_model.draw();
@@ -240,8 +225,7 @@ void draw_battlefield()
 }
 
 // "Zed" beside each wall and the player's castle (the opponent's castle is in its panel).
-void draw_wall_and_castle_texts()
-{
+void draw_wall_and_castle_texts() {
   const float y = static_cast<float>(hud_screen.scale_y(390));
   text_font.print(static_cast<float>(hud_screen.scale_x(130)), y, "Zed : %d",
                   static_cast<int>(player_side.wall_height * 100.0f));
@@ -250,8 +234,7 @@ void draw_wall_and_castle_texts()
   text_font.print(static_cast<float>(hud_screen.scale_x(40)), y, "Hrad : %d", player_side.castle_hp);
 }
 
-void draw_castles()
-{
+void draw_castles() {
   glEnable(GL_LIGHTING);
   set_ambient(CASTLE_AMBIENT);
   draw_player_castle();
@@ -261,8 +244,7 @@ void draw_castles()
 }
 
 // The player's building levels under the HUD buttons that the level shows.
-void draw_building_counters()
-{
+void draw_building_counters() {
   struct Counter {
     int SideState::*field;
     int column;
@@ -270,10 +252,10 @@ void draw_building_counters()
     int first_level;
   };
   static const Counter COUNTERS[] = {
-      {&SideState::gold_mines, 0, 0, 0},      {&SideState::quarries, 1, 0, 0},
-      {&SideState::temples, 2, 0, 2},         {&SideState::science_centres, 3, 0, 3},
-      {&SideState::smithy_level, 0, 1, 0},    {&SideState::armoury_level, 1, 1, 1},
-      {&SideState::range_level, 2, 1, 2},     {&SideState::workshop_level, 3, 1, 4},
+      {&SideState::gold_mines, 0, 0, 0},   {&SideState::quarries, 1, 0, 0},
+      {&SideState::temples, 2, 0, 2},      {&SideState::science_centres, 3, 0, 3},
+      {&SideState::smithy_level, 0, 1, 0}, {&SideState::armoury_level, 1, 1, 1},
+      {&SideState::range_level, 2, 1, 2},  {&SideState::workshop_level, 3, 1, 4},
   };
   const RectF base = hud_screen.scale_rect(23, 55, 0, 0);
   const float step = static_cast<float>(hud_screen.scale_x(40));
@@ -284,8 +266,7 @@ void draw_building_counters()
       text_font.print(base.x + c.column * step, rows[c.row], "%d", player_side.*(c.field));
 }
 
-void draw_opponent_panel()
-{
+void draw_opponent_panel() {
   struct Line {
     const char* format;
     int SideState::*field;
@@ -310,16 +291,14 @@ void draw_opponent_panel()
   }
 }
 
-void move_armies(float fps)
-{
+void move_armies(float fps) {
   player_army.resolve_contacts(ENEMY_WALL_X, &enemy_side, &enemy_army);
   if (!game_paused) player_army.update(&player_side, fps);
   enemy_army.resolve_contacts(PLAYER_WALL_X, &player_side, &player_army);
   if (!game_paused) enemy_army.update(&enemy_side, fps);
 }
 
-void update_battle_weather(float fps)
-{
+void update_battle_weather(float fps) {
   if (current_level >= 0 && current_level <= LAST_WEATHER_LEVEL) {
     weather.update();
     rain.draw(rain_count);
@@ -327,8 +306,7 @@ void update_battle_weather(float fps)
   if (!game_paused) rain.update(fps);
 }
 
-void draw_battle_effects(float fps)
-{
+void draw_battle_effects(float fps) {
   left_castle_smoke.draw();
   if (enemy_caustic) draw_right_castle_smoke();
   draw_impact_dust(fps);
@@ -343,8 +321,7 @@ void draw_battle_effects(float fps)
   spell_effects.draw_all();
 }
 
-void render_battle()
-{
+void render_battle() {
   const float fps = frame_rate();
   draw_battlefield();
   draw_wall_and_castle_texts();
@@ -383,14 +360,12 @@ void render_battle()
 
 // The step is per frame, scaled only by the frame rate; a frame rate of 0
 // or less (no frame measured yet) moves nothing.
-void fade_down(GateFade& gate)
-{
+void fade_down(GateFade& gate) {
   gate.blending = true;
   if (gate.opacity > GATE_MIN_OPACITY && frame_rate() > 0.0f) gate.opacity -= GATE_FADE_PER_SECOND / frame_rate();
 }
 
-void fade_up(GateFade& gate)
-{
+void fade_up(GateFade& gate) {
   if (gate.opacity < 1.0f && frame_rate() > 0.0f) gate.opacity += GATE_FADE_PER_SECOND / frame_rate();
   if (gate.opacity >= 1.0f) gate.blending = false;
 }
@@ -398,15 +373,13 @@ void fade_up(GateFade& gate)
 void draw_player_castle_fire() { draw_castle_fire(player_castle_fire); }
 void draw_enemy_castle_fire() { draw_castle_fire(enemy_castle_fire); }
 
-void decide_survival_level()
-{
+void decide_survival_level() {
   if (current_level != SURVIVAL_LEVEL || survival_clock > 0) return;
   game_result = RESULT_WON;
   fade_out_speed = DECIDED_FADE_SPEED;
 }
 
-std::string survival_clock_text(int seconds)
-{
+std::string survival_clock_text(int seconds) {
   const int minutes = seconds / 60;
   const int rest = seconds % 60;
   return rest < 10 ? format_string("%d:0%d", minutes, rest) : format_string("%d:%d", minutes, rest);

@@ -85,8 +85,7 @@ LeftCastleSmoke left_castle_smoke GAME_STATIC;             // 36
 OutlineFont outline_font GAME_STATIC;                      // 37
 std::string level_texts[LEVEL_COUNT] GAME_STATIC;          // 38
 
-void cursor_position(int* x, int* y)
-{
+void cursor_position(int* x, int* y) {
   platform::Point point{};
   platform::get_cursor_pos_client(main_hwnd, &point);
   *x = point.x;

@@ -51,8 +51,7 @@ struct SurvivalGift {
   int gold;
 };
 const SurvivalGift OPPONENT_GIFTS[] = {
-    {190, 2000}, {170, 4000}, {150, 3000}, {100, 3000}, {80, 2000},
-    {70, 4000},  {60, 1500},  {30, 3500},  {15, 8000},
+    {190, 2000}, {170, 4000}, {150, 3000}, {100, 3000}, {80, 2000}, {70, 4000}, {60, 1500}, {30, 3500}, {15, 8000},
 };
 
 // A help box of the first levels, when the battle has run this many ticks.
@@ -68,8 +67,7 @@ const TutorialBox TUTORIAL_BOXES[] = {
     {2, 60, "Info : \n -------------- \n Pro rychlé použití kouzla Přidání \n surovin, použij klávesu A."},
 };
 
-void advance_loading()
-{
+void advance_loading() {
   if (load_phase != 1) return;
   load_ticks += 1;
   if (load_ticks > 2) {
@@ -78,8 +76,7 @@ void advance_loading()
   }
 }
 
-void survival_second()
-{
+void survival_second() {
   survival_clock -= 1;
   if (survival_clock == GOLD_GIFT_CLOCK) {
     info_boxes.push(GIFT_BOX_MS, "Král Ardemar ti posílá jako pomoc \n 3000 zlata.");
@@ -95,8 +92,7 @@ void survival_second()
 }
 
 // The clock loses one second on every fifth tick.
-void run_survival_script()
-{
+void run_survival_script() {
   if (survival_step_counter == TICKS_PER_SECOND) {
     survival_second();
     survival_step_counter = 1;
@@ -105,15 +101,13 @@ void run_survival_script()
   }
 }
 
-void show_tutorial_boxes()
-{
+void show_tutorial_boxes() {
   for (const TutorialBox& box : TUTORIAL_BOXES)
     if (current_level == box.level && game_stats.ticks_played == box.ticks_played)
       info_boxes.push(TUTORIAL_BOX_MS, box.text);
 }
 
-void collect_player_income()
-{
+void collect_player_income() {
   player_side.gold += player_side.gold_mines * gold_per_mine;
   player_side.stone += player_side.quarries * stone_per_quarry;
   if (mana_tick_counter == MANA_EVERY_TICKS) {
@@ -133,8 +127,7 @@ void collect_player_income()
 
 // A running spell effect ends on its last tick; casting it again meanwhile
 // does not restart the count.
-void count_spell_ticks(unsigned char& active, int& ticks, int duration)
-{
+void count_spell_ticks(unsigned char& active, int& ticks, int duration) {
   if (!active) return;
   ticks += 1;
   if (ticks >= duration) {
@@ -145,14 +138,12 @@ void count_spell_ticks(unsigned char& active, int& ticks, int duration)
 
 // The opponent's castle always regains hit points, the player's only with the
 // home guard; neither goes above its maximum.
-void regenerate_castle(SideState& side, bool regains)
-{
+void regenerate_castle(SideState& side, bool regains) {
   if (regains) side.castle_hp += side.castle_regen;
   if (side.castle_hp > side.castle_hp_max) side.castle_hp = side.castle_hp_max;
 }
 
-void run_battle_step()
-{
+void run_battle_step() {
   game_stats.ticks_played += 1;
   if (current_level == SURVIVAL_LEVEL) run_survival_script();
   show_tutorial_boxes();
@@ -170,22 +161,19 @@ void run_battle_step()
   count_spell_ticks(forgetfulness_active, forgetfulness_ticks, FORGETFULNESS_TICKS);
 }
 
-void book_castle_loss(int& previous_hp, int now_hp, int& loss)
-{
+void book_castle_loss(int& previous_hp, int now_hp, int& loss) {
   if (previous_hp != 0) loss += previous_hp - now_hp;
   previous_hp = now_hp;
 }
 
-void take_graph_sample(DamageGraph& graph)
-{
+void take_graph_sample(DamageGraph& graph) {
   if (graph.total < 0) graph.total = 0;
   graph.samples.push_back(graph.total);
 }
 
 // Every second tick the castles' losses go into the damage totals of the
 // graphs; every 20 ticks of battle screen, paused or not, both totals are sampled.
-void sample_damage()
-{
+void sample_damage() {
   book_castle_loss(previous_player_castle_hp, player_side.castle_hp, player_castle_loss);
   book_castle_loss(previous_enemy_castle_hp, enemy_side.castle_hp, enemy_castle_loss);
   if (graph_tick_counter % 2 == 0) {
@@ -204,8 +192,7 @@ void sample_damage()
 
 }  // namespace
 
-void game_on_timer()
-{
+void game_on_timer() {
   // Battle time stands still while no frame is drawn (the window in the background).
   if (frame_drawn == 0) return;
   advance_loading();
@@ -216,8 +203,7 @@ void game_on_timer()
   frame_drawn = 0;
 }
 
-void reset_damage_sampling()
-{
+void reset_damage_sampling() {
   previous_player_castle_hp = 0;
   previous_enemy_castle_hp = 0;
   player_castle_loss = 0;

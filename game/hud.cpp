@@ -61,14 +61,10 @@ const char* const* const UNIT_TOOLTIPS = hud_texts + 17;
 const char* const* const RESEARCH_DESCRIPTIONS = hud_texts + 22;
 
 const BuyPanelRow BUY_PANEL_ROWS[BUY_PANEL_ROW_COUNT] = {
-    {0, {"ID_BUT1", "ID_BUT2", "ID_JED1", "ID_BUTA"}},
-    {1, {"ID_JED2", "ID_BUTB", nullptr, nullptr}},
-    {2, {"ID_JED3", "ID_BUTC", "ID_KOU1", "ID_BUT3"}},
-    {3, {"ID_KOU2", "ID_BUT4", nullptr, nullptr}},
-    {4, {"ID_KOU3", "ID_JED4", "ID_BUTD", "ID_BUT5"}},
-    {5, {"ID_KOU4", "ID_JED5", nullptr, nullptr}},
-    {7, {"ID_KOU5", nullptr, nullptr, nullptr}},
-    {8, {"ID_KOU6", nullptr, nullptr, nullptr}},
+    {0, {"ID_BUT1", "ID_BUT2", "ID_JED1", "ID_BUTA"}}, {1, {"ID_JED2", "ID_BUTB", nullptr, nullptr}},
+    {2, {"ID_JED3", "ID_BUTC", "ID_KOU1", "ID_BUT3"}}, {3, {"ID_KOU2", "ID_BUT4", nullptr, nullptr}},
+    {4, {"ID_KOU3", "ID_JED4", "ID_BUTD", "ID_BUT5"}}, {5, {"ID_KOU4", "ID_JED5", nullptr, nullptr}},
+    {7, {"ID_KOU5", nullptr, nullptr, nullptr}},       {8, {"ID_KOU6", nullptr, nullptr, nullptr}},
     {9, {"ID_KOU7", nullptr, nullptr, nullptr}},
 };
 
@@ -88,7 +84,7 @@ const LevelField BUILDING_PREREQUISITES[BUILDING_OFFER_COUNT] = {
 };
 // clang-format on
 const LevelField UNIT_PREREQUISITES[UNIT_OFFER_COUNT] = {
-    &SideState::smithy_level,  &SideState::armoury_level, &SideState::range_level,
+    &SideState::smithy_level,   &SideState::armoury_level, &SideState::range_level,
     &SideState::workshop_level, &SideState::armoury_level,
 };
 // The first four rows of BUILDING_OFFERS are the buildings, the rest the workshops.
@@ -96,20 +92,18 @@ constexpr int FIRST_WORKSHOP_OFFER = 4;
 
 // Hints of ID_KOU1 to ID_KOU8; the mana they announce is the spell's cost.
 const char* const SPELL_CAPTIONS[SPELL_COUNT] = {
-    " Suroviny \n Mana : %d  ",       " Ohnivá koule \n Mana : %d ",    " Vysatí zásob \n Mana : %d ",
-    " Zpomalení \n Mana : %d ",       " Dračí úder \n Mana : %d ",      " Zapomnětlivost \n Mana : %d ",
-    " Boží ochrana \n Mana : %d ",    " Vyvolání příšery \n Mana : %d ",
+    " Suroviny \n Mana : %d  ",    " Ohnivá koule \n Mana : %d ",     " Vysatí zásob \n Mana : %d ",
+    " Zpomalení \n Mana : %d ",    " Dračí úder \n Mana : %d ",       " Zapomnětlivost \n Mana : %d ",
+    " Boží ochrana \n Mana : %d ", " Vyvolání příšery \n Mana : %d ",
 };
 
-void set_visible(GuiScreen& screen, const char* id, bool visible)
-{
+void set_visible(GuiScreen& screen, const char* id, bool visible) {
   if (GuiControl* control = screen.get_control(id)) control->visible = visible;
 }
 
 // One button's state; a control the screen lacks is skipped, a control that
 // is no button takes the enabled state only.
-void set_button(const char* id, bool enabled, const std::string& hint)
-{
+void set_button(const char* id, bool enabled, const std::string& hint) {
   GuiControl* control = hud_screen.get_control(id);
   if (!control) return;
   control->enabled = enabled;
@@ -118,8 +112,7 @@ void set_button(const char* id, bool enabled, const std::string& hint)
 
 bool level_above_zero(const SideState& side, LevelField field) { return !field || side.*field > 0; }
 
-void update_building(const SideState& side, int offer)
-{
+void update_building(const SideState& side, int offer) {
   const BuildingOffer& o = BUILDING_OFFERS[offer];
   const int level = side.*(o.level);
   const int gold = scaled_cost(o.gold_base, level);
@@ -129,37 +122,31 @@ void update_building(const SideState& side, int offer)
   set_button(o.control_id, enabled, format_string(BUILDING_CAPTION, gold, stone));
 }
 
-void update_wall(const SideState& side)
-{
+void update_wall(const SideState& side) {
   const bool enabled =
       side.gold >= WALL_GOLD_PRICE && side.stone >= WALL_STONE_PRICE && side.wall_height < WALL_MAX_HEIGHT;
   set_button(WALL_BUTTON, enabled, format_string(BUILDING_CAPTION, WALL_GOLD_PRICE, WALL_STONE_PRICE));
 }
 
-void update_unit(const SideState& side, int offer)
-{
+void update_unit(const SideState& side, int offer) {
   const UnitOffer& o = UNIT_OFFERS[offer];
   const int gold = scaled_cost(o.gold_base, total_units(side));
-  const bool enabled =
-      side.gold >= gold && level_above_zero(side, UNIT_PREREQUISITES[offer]) && !unit_purchase_blocked;
+  const bool enabled = side.gold >= gold && level_above_zero(side, UNIT_PREREQUISITES[offer]) && !unit_purchase_blocked;
   set_button(o.control_id, enabled, format_string(UNIT_CAPTION, gold));
 }
 
-void update_spell(const SideState& side, int spell)
-{
+void update_spell(const SideState& side, int spell) {
   const SpellInfo& info = SPELL_TABLE[spell];
   set_button(info.control_id, side.mana >= info.mana, format_string(SPELL_CAPTIONS[spell], info.mana));
 }
 
-void update_market(const SideState& side, const MarketOffer& offer)
-{
+void update_market(const SideState& side, const MarketOffer& offer) {
   set_button(offer.control_id, side.*(offer.paid) >= offer.price, offer.hint);
 }
 
 }  // namespace
 
-void configure_buy_panel(GuiScreen& screen, int level)
-{
+void configure_buy_panel(GuiScreen& screen, int level) {
   for (const BuyPanelRow& row : BUY_PANEL_ROWS)
     for (const char* id : row.control_ids)
       if (id) set_visible(screen, id, false);
@@ -175,8 +162,7 @@ void configure_buy_panel(GuiScreen& screen, int level)
   if (research_temple) set_visible(screen, SPELL_TABLE[SPELL_SUMMON].control_id, true);
 }
 
-void update_hud_buttons()
-{
+void update_hud_buttons() {
   const SideState& side = player_side;
   for (int offer = 0; offer < FIRST_WORKSHOP_OFFER; ++offer) update_building(side, offer);
   update_wall(side);

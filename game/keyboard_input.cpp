@@ -44,15 +44,13 @@ const CameraKey CAMERA_KEYS[] = {
 };
 
 // A key that acts once per press: true when it is down, and its entry is cleared.
-bool take_key(KeyStates keys, int code)
-{
+bool take_key(KeyStates keys, int code) {
   if (!keys[code]) return false;
   keys[code] = 0;
   return true;
 }
 
-void toggle_lighting()
-{
+void toggle_lighting() {
   if (lighting_enabled) {
     glDisable(GL_LIGHTING);
     lighting_enabled = false;
@@ -62,8 +60,7 @@ void toggle_lighting()
   }
 }
 
-void toggle_briefing_panel()
-{
+void toggle_briefing_panel() {
   if (game_paused && briefing_visible) {
     game_paused = false;
     briefing_visible = false;
@@ -73,45 +70,29 @@ void toggle_briefing_panel()
   }
 }
 
-void leave_video(SoundId music)
-{
+void leave_video(SoundId music) {
   screen_state = SCREEN_MAIN_MENU;
   music_player.stop(music);
 }
 
-void press_escape()
-{
+void press_escape() {
   switch (screen_state) {
-    case SCREEN_BATTLE:
-      toggle_briefing_panel();
-      break;
-    case SCREEN_MAIN_MENU:
-      quit_game();
-      break;
-    case SCREEN_OUTRO:
-      leave_video(outro_music);
-      break;
-    case SCREEN_INTRO:
-      leave_video(intro_music);
-      break;
+    case SCREEN_BATTLE: toggle_briefing_panel(); break;
+    case SCREEN_MAIN_MENU: quit_game(); break;
+    case SCREEN_OUTRO: leave_video(outro_music); break;
+    case SCREEN_INTRO: leave_video(intro_music); break;
     case SCREEN_LOGOS:
     case SCREEN_CREDITS:
     case SCREEN_SETTINGS:
-    case SCREEN_LEVEL_SELECT:
-      screen_state = SCREEN_MAIN_MENU;
-      break;
+    case SCREEN_LEVEL_SELECT: screen_state = SCREEN_MAIN_MENU; break;
     case SCREEN_RESEARCH:
-    case SCREEN_STATISTICS:
-      screen_state = SCREEN_LEVEL_SELECT;
-      break;
-    case SCREEN_HELP:
-      break;
+    case SCREEN_STATISTICS: screen_state = SCREEN_LEVEL_SELECT; break;
+    case SCREEN_HELP: break;
   }
 }
 
 // Held keys act on every frame: the last held preset wins.
-void apply_camera_keys(const KeyStates keys)
-{
+void apply_camera_keys(const KeyStates keys) {
   for (int i = 0; i < 3; ++i) {
     if (!keys[KEY_F2 + i]) continue;
     camera_rotation = Vector3(0.0f, 0.0f, 0.0f);
@@ -121,42 +102,35 @@ void apply_camera_keys(const KeyStates keys)
 }
 
 // The number is given now; the picture is the frame drawn after these keys.
-void take_screenshot()
-{
+void take_screenshot() {
   pending_screenshots.push_back(format_string("image%d.jpg", screenshot_counter));
   ++screenshot_counter;
 }
 
 // Held spell letters cast on every frame while the mana lasts.
-void cast_held_spells(const KeyStates keys)
-{
+void cast_held_spells(const KeyStates keys) {
   for (const SpellInfo& spell : SPELL_TABLE)
     if (keys[static_cast<unsigned char>(spell.letter)]) cast_spell_by_key(spell.letter);
 }
 
-void keys_of_screen(KeyStates keys)
-{
+void keys_of_screen(KeyStates keys) {
   switch (screen_state) {
     case SCREEN_BATTLE:
       if (game_paused) return;
       cast_held_spells(keys);
       hud_screen.on_key(keys);
       break;
-    case SCREEN_MAIN_MENU:
-      main_menu_screen.on_key(keys);
-      break;
+    case SCREEN_MAIN_MENU: main_menu_screen.on_key(keys); break;
     case SCREEN_STATISTICS:
       if (take_key(keys, KEY_ENTER)) book_level_result();
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
 }  // namespace
 
-void game_on_keys(KeyStates keys)
-{
+void game_on_keys(KeyStates keys) {
   take_key(keys, KEY_C);
   take_key(keys, KEY_V);
   if (take_key(keys, KEY_F5)) show_fps = !show_fps;
@@ -167,8 +141,7 @@ void game_on_keys(KeyStates keys)
   keys_of_screen(keys);
 }
 
-void save_pending_screenshots()
-{
+void save_pending_screenshots() {
   for (const std::string& name : pending_screenshots)
     texture_store.save_screenshot(name, screen_width, screen_height, SCREENSHOT_JPEG);
   pending_screenshots.clear();

@@ -30,16 +30,14 @@ constexpr float CASTLE_SCALE_DOWN = 3.0f;
 // One castle model serves three levels in a row.
 constexpr int LEVELS_PER_CASTLE = 3;
 
-void reset_camera()
-{
+void reset_camera() {
   camera_rotation = Vector3(0.0f, 0.0f, 0.0f);
   camera_position = Vector3(0.0f, -3.0f, -10.0f);
   camera_preset = 0;
 }
 
 // Any other difficulty leaves both records as the previous battle left them.
-void set_up_sides()
-{
+void set_up_sides() {
   using SetUp = void (*)(SideState*, int);
   SetUp set_up = nullptr;
   switch (difficulty) {
@@ -52,8 +50,7 @@ void set_up_sides()
   set_up(&enemy_side, 1);
 }
 
-void load_castle(Model& castle, const char* file_format, int number)
-{
+void load_castle(Model& castle, const char* file_format, int number) {
   castle.clear();
   castle.load(format_string(file_format, number));
   castle.divide_by(CASTLE_SCALE_DOWN, CASTLE_SCALE_DOWN, CASTLE_SCALE_DOWN);
@@ -62,8 +59,7 @@ void load_castle(Model& castle, const char* file_format, int number)
 
 // The textures of the previous level's models stay in the store: it answers
 // a file it holds with its old handle, so reloading never adds a texture twice.
-void load_level_models()
-{
+void load_level_models() {
   level_model.clear();
   level_model.load(format_string("Data/Models/level%d.qfo", current_level + 1));
   level_model.load_textures(&texture_store);
@@ -74,8 +70,7 @@ void load_level_models()
 
 // No fog of the battle before, in GL and in its fade: a level without weather
 // never shows it, and the next fog fades in from nothing with the fog enabled.
-void clear_fog()
-{
+void clear_fog() {
   disable_fog();
   fog_enabled = 0;
   fog_density = 0.0f;
@@ -86,8 +81,7 @@ void clear_fog()
 // What the last frames of the battle before leave on the screen: the hovered
 // HUD button with its caption and price hint, the storm's light on the
 // castles, see-through walls and the crate's ring.
-void clear_battle_view()
-{
+void clear_battle_view() {
   hud_tooltip.clear();
   hud_screen.clear_hover();
   lightning_flash = 0;
@@ -96,8 +90,7 @@ void clear_battle_view()
   ripples.entries.clear();
 }
 
-void clear_missiles_and_effects()
-{
+void clear_missiles_and_effects() {
   catapult_stones.reset();
   arrows.clear();
   bonus_crate.reset();
@@ -110,8 +103,7 @@ void clear_missiles_and_effects()
 
 // The level select's click runs it between frames, where no GL context is
 // current; the fog and the models need the window's.
-void start_level()
-{
+void start_level() {
   if (app_window) app_window->make_current();
   reset_camera();
   clear_fog();

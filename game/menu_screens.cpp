@@ -47,7 +47,7 @@ const GLfloat MENU_LIGHT_POSITION[] = {0.0f, 0.0f, 20.0f, 1.0f};
 constexpr float HIGHLIGHT_PIXELS_PER_SECOND = 120.0f;
 constexpr float HIGHLIGHT_MIN = 40.0f;
 constexpr float HIGHLIGHT_MAX = 140.0f;
-constexpr int RESEARCH_HINT_LEVEL = 1;  // the second mission
+constexpr int RESEARCH_HINT_LEVEL = 1;          // the second mission
 constexpr float PULSE_GROWTH_PER_FRAME = 1.0f;  // pixels at 60 fps on every side
 constexpr float PULSE_FADE_PER_FRAME = 0.01f;   // alpha at 60 fps
 constexpr float PULSE_ALPHA_END = 0.2f;
@@ -58,23 +58,20 @@ constexpr int CREDITS_FIRE_PARTICLES = 120;
 
 GLuint gl_name(int handle) { return texture_store.gl_id(handle); }
 
-void hover_at_cursor(GuiScreen& screen)
-{
+void hover_at_cursor(GuiScreen& screen) {
   int x = 0;
   int y = 0;
   cursor_position(&x, &y);
   screen.on_mouse_move(x, y);
 }
 
-void draw_with_hover(GuiScreen& screen)
-{
+void draw_with_hover(GuiScreen& screen) {
   screen.draw();
   hover_at_cursor(screen);
 }
 
 // Blending with the ordinary transparency function around one quad.
-void draw_transparent_quad(Quad2D& quad, float alpha)
-{
+void draw_transparent_quad(Quad2D& quad, float alpha) {
   glColor4f(1.0f, 1.0f, 1.0f, alpha);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   quad.alpha_test = false;
@@ -83,11 +80,10 @@ void draw_transparent_quad(Quad2D& quad, float alpha)
   quad.draw();
 }
 
-void draw_globe()
-{
+void draw_globe() {
   glLightfv(GL_LIGHT0, GL_POSITION, MENU_LIGHT_POSITION);
-  scene_light.position = Vector4{MENU_LIGHT_POSITION[0], MENU_LIGHT_POSITION[1], MENU_LIGHT_POSITION[2],
-                                 MENU_LIGHT_POSITION[3]};
+  scene_light.position =
+      Vector4{MENU_LIGHT_POSITION[0], MENU_LIGHT_POSITION[1], MENU_LIGHT_POSITION[2], MENU_LIGHT_POSITION[3]};
   globe_angle += frame_scaled(GLOBE_TURN_PER_FRAME);
   glRotatef(globe_angle, 0.0f, 1.0f, 0.0f);
   glEnable(GL_LIGHTING);
@@ -103,16 +99,14 @@ void draw_globe()
 }
 
 // " - <address> - " in a green that pulses between its limits.
-void draw_web_address()
-{
+void draw_web_address() {
   web_text_green += frame_scaled(web_text_step);
   if (web_text_green > WEB_TEXT_GREEN_MAX || web_text_green < WEB_TEXT_GREEN_MIN) web_text_step = -web_text_step;
   glColor3f(0.0f, web_text_green, 0.0f);
   text_font.print(20.0f, 20.0f, " - %s - ", WEB_ADDRESS);
 }
 
-Quad2D make_logo_quad()
-{
+Quad2D make_logo_quad() {
   const RectF rect = scale_rect_640x480(120.0f, 180.0f, 400.0f, 120.0f, screen_width, screen_height);
   return Quad2D(gl_name(tex_logo_maker), rect.x, rect.y, rect.width, rect.height);
 }
@@ -121,16 +115,14 @@ Quad2D make_logo_quad()
 // end. Each showing starts from the first frame: the players share one clock,
 // which would otherwise start a video where an earlier one (or the time since)
 // left it, often past its end.
-bool play_video(AviPlayer& video, int screen)
-{
+bool play_video(AviPlayer& video, int screen) {
   if (last_drawn_screen != screen) video.rewind();
   video.draw();
   video.advance();
   return video.is_open() && video.end_reached();
 }
 
-void set_up_credits_fire(ParticleEmitter& fire, float x)
-{
+void set_up_credits_fire(ParticleEmitter& fire, float x) {
   fire.texture = gl_name(tex_flare27);
   fire.start_colour = make_color3(1.0f, 1.0f, 0.0f);
   fire.end_colour = make_color3(1.0f, 1.0f, 0.0f);
@@ -144,16 +136,14 @@ void set_up_credits_fire(ParticleEmitter& fire, float x)
   fire.emit(CREDITS_FIRE_PARTICLES);
 }
 
-void burn(ParticleEmitter& fire)
-{
+void burn(ParticleEmitter& fire) {
   fire.draw(camera_rotation.x, camera_rotation.y);
   fire.update(static_cast<float>(frame_timer.fps));
 }
 
 // The square of the swords over the current mission's button, growing and
 // shrinking between its limits at the speed fixed when it was first drawn.
-void draw_mission_highlight()
-{
+void draw_mission_highlight() {
   static bool step_fixed = false;  // at the first call that knows the frame rate
   if (!step_fixed && frame_timer.fps > 0.0) {
     highlight_step = HIGHLIGHT_PIXELS_PER_SECOND / static_cast<float>(frame_timer.fps);
@@ -172,8 +162,7 @@ void draw_mission_highlight()
 
 // A copy of the research button that grows on every side while it fades,
 // again and again; the hover stops it.
-void draw_research_pulse(const GuiControl& button)
-{
+void draw_research_pulse(const GuiControl& button) {
   pulse_offset += frame_scaled(PULSE_GROWTH_PER_FRAME);
   pulse_alpha -= frame_scaled(PULSE_FADE_PER_FRAME);
   if (pulse_alpha <= PULSE_ALPHA_END) {
@@ -192,8 +181,7 @@ void draw_research_pulse(const GuiControl& button)
   draw_transparent_quad(copy, pulse_alpha);
 }
 
-void draw_research_pointer()
-{
+void draw_research_pointer() {
   if (!research_hint_pending || current_level != RESEARCH_HINT_LEVEL) return;
   const GuiControl* button = needed_control(level_select_screen, "ID_BUT_VYZ");
   if (!button) return;
@@ -205,8 +193,7 @@ void draw_research_pointer()
 
 }  // namespace
 
-void render_main_menu()
-{
+void render_main_menu() {
   play_screen_music(menu_music);
   draw_with_hover(main_menu_screen);
   glDisable(GL_LIGHT1);
@@ -221,8 +208,7 @@ void render_main_menu()
   if (fog_was_on) glEnable(GL_FOG);
 }
 
-void render_logos()
-{
+void render_logos() {
   static Quad2D logo_quad = make_logo_quad();
   logo_alpha += frame_scaled(logo_step);
   if (logo_alpha > 1.0f) logo_step = -logo_step;
@@ -246,8 +232,7 @@ void render_logos()
 
 // A stream that could not be opened at all (no frames) passes on at once; one
 // that opened but cannot be played waits for ESC.
-void render_intro()
-{
+void render_intro() {
   glTranslatef(0.0f, 0.0f, -4.0f);
   const bool ended = play_video(intro_video, SCREEN_INTRO);
   const bool no_stream = !intro_video.is_open() && intro_video.frame_count == 0;
@@ -259,15 +244,13 @@ void render_intro()
 }
 
 // A video that failed to open stays until ESC.
-void render_outro()
-{
+void render_outro() {
   if (play_video(outro_video, SCREEN_OUTRO)) screen_state = SCREEN_MAIN_MENU;
 }
 
-void render_credits()
-{
-  Quad2D picture(gl_name(tex_credits), static_cast<float>(screen_width / 3), 0.0f,
-                 static_cast<float>(screen_width / 3), static_cast<float>(screen_height));
+void render_credits() {
+  Quad2D picture(gl_name(tex_credits), static_cast<float>(screen_width / 3), 0.0f, static_cast<float>(screen_width / 3),
+                 static_cast<float>(screen_height));
   picture.draw();
   static ParticleEmitter credits_fire_left;
   static ParticleEmitter credits_fire_right;
@@ -280,8 +263,7 @@ void render_credits()
   burn(credits_fire_right);
 }
 
-void render_help()
-{
+void render_help() {
   Quad2D page(gl_name(help_page_textures[0] + help_page), 0.0f, 0.0f, static_cast<float>(screen_width),
               static_cast<float>(screen_height));
   page.draw();
@@ -290,32 +272,27 @@ void render_help()
 
 void render_settings() { draw_with_hover(settings_screen); }
 
-void render_level_select()
-{
+void render_level_select() {
   level_select_screen.draw();
   draw_level_button_highlight();
   hover_at_cursor(level_select_screen);
 }
 
-void draw_level_button_highlight()
-{
+void draw_level_button_highlight() {
   draw_mission_highlight();
   draw_research_pointer();
 }
 
-Vector2 control_centre(const GuiScreen& screen, const std::string& id)
-{
+Vector2 control_centre(const GuiScreen& screen, const std::string& id) {
   const GuiControl* control = screen.get_control(id);
   if (!control) return Vector2(0.0f, 0.0f);
   return Vector2(control->x + control->width / 2.0f, control->y + control->height / 2.0f);
 }
 
-GuiControl* needed_control(GuiScreen& screen, const std::string& id)
-{
+GuiControl* needed_control(GuiScreen& screen, const std::string& id) {
   GuiControl* control = screen.get_control(id);
   if (control) return control;
   static std::set<std::pair<const GuiScreen*, std::string>> reported;
-  if (reported.insert({&screen, id}).second)
-    screen.log.write_line(format_string("Missing control : %s", id.c_str()));
+  if (reported.insert({&screen, id}).second) screen.log.write_line(format_string("Missing control : %s", id.c_str()));
   return nullptr;
 }

@@ -20,35 +20,30 @@ constexpr float ARROW_TIP = 0.8f;    // the arrow's front point, from its x
 constexpr float STONE_SPEED = 2.7f;
 constexpr float CULL_X = 8.0f;
 
-
 // +1 along the battle axis for the player's missiles, -1 for the opponent's,
 // 0 for a side that names neither.
 float direction_of(int side) { return side == 0 ? 1.0f : side == 1 ? -1.0f : 0.0f; }
 
-bool beyond_battlefield(Vector3 position, int side)
-{
+bool beyond_battlefield(Vector3 position, int side) {
   return (side == 0 && position.x > CULL_X) || (side == 1 && position.x < -CULL_X);
 }
 
 void wear_wall(float& wall, float amount) { wall = std::max(0.0f, wall - amount); }
 
 // Protection spares the player's units; the missile is spent all the same.
-void take_missile_damage(Unit& unit, int damage)
-{
+void take_missile_damage(Unit& unit, int damage) {
   if (unit.side == 0 && protection_active) return;
   unit.hp -= damage;
 }
 
 // Spent missiles leave their list, so the passes stay linear in the living ones.
 template <class Missile>
-void remove_spent(std::vector<Missile>& list)
-{
+void remove_spent(std::vector<Missile>& list) {
   list.erase(std::remove_if(list.begin(), list.end(), [](const Missile& m) { return !m.alive; }), list.end());
 }
 
 template <class Missile>
-void cull_missiles(std::vector<Missile>& list)
-{
+void cull_missiles(std::vector<Missile>& list) {
   for (Missile& missile : list)
     if (beyond_battlefield(missile.position, missile.side)) missile.alive = false;
   remove_spent(list);
@@ -56,8 +51,7 @@ void cull_missiles(std::vector<Missile>& list)
 
 // Every living missile as a flat textured box, alpha-tested, unlit.
 template <class Missile>
-void draw_missiles(const std::vector<Missile>& list)
-{
+void draw_missiles(const std::vector<Missile>& list) {
   glPushAttrib(GL_ENABLE_BIT);
   if (lighting_enabled) glDisable(GL_LIGHTING);
   for (const Missile& missile : list) {
@@ -75,8 +69,7 @@ void draw_missiles(const std::vector<Missile>& list)
 // ---------------------------------------------------------------------------
 // Arrows
 
-void ArrowList::spawn(GLuint texture, Vector3 position, int side, int damage)
-{
+void ArrowList::spawn(GLuint texture, Vector3 position, int side, int damage) {
   Arrow arrow;
   arrow.position = position;
   arrow.width = side == 0 ? 0.4f : -0.4f;
@@ -86,16 +79,14 @@ void ArrowList::spawn(GLuint texture, Vector3 position, int side, int damage)
   arrows.push_back(arrow);
 }
 
-void ArrowList::move()
-{
+void ArrowList::move() {
   const float step = per_frame(ARROW_SPEED, frame_rate());
   for (Arrow& arrow : arrows) arrow.position.x += direction_of(arrow.side) * step;
 }
 
 void ArrowList::cull() { cull_missiles(arrows); }
 
-void ArrowList::check_hits(Army* target, int target_side)
-{
+void ArrowList::check_hits(Army* target, int target_side) {
   // A wall above 0.5 stops the other side's arrows and wears down.
   for (Arrow& arrow : arrows) {
     if (!arrow.alive) continue;
@@ -131,8 +122,7 @@ void ArrowList::clear() { arrows.clear(); }
 // ---------------------------------------------------------------------------
 // Catapult stones
 
-void CatapultStoneList::spawn(GLuint texture, Vector3 position, int side)
-{
+void CatapultStoneList::spawn(GLuint texture, Vector3 position, int side) {
   CatapultStone stone;
   stone.position = position;
   stone.side = side;
@@ -142,8 +132,7 @@ void CatapultStoneList::spawn(GLuint texture, Vector3 position, int side)
 
 // A stone leaves rising 6 units per second and turns over as its angle grows
 // by 60 to 69 degrees per second.
-void CatapultStoneList::move()
-{
+void CatapultStoneList::move() {
   const float fps = frame_rate();
   if (!(fps > 0.0f)) return;
   for (CatapultStone& stone : stones) {
@@ -160,8 +149,7 @@ namespace {
 
 // The castles stand turned by 90 degrees about the vertical axis, so the
 // model's z extent lies along the battle axis; the box starts at the ground.
-Box castle_hit_box(const Model& castle, float modelview_x)
-{
+Box castle_hit_box(const Model& castle, float modelview_x) {
   const BoundingBox bounds = castle.bounding_box();
   Box box = make_box(bounds.min_z, bounds.min_y, bounds.min_z, bounds.max_z, bounds.max_y, bounds.max_z);
   box.x = bounds.min_z + modelview_x - 0.1f;
@@ -172,8 +160,7 @@ Box castle_hit_box(const Model& castle, float modelview_x)
 
 }  // namespace
 
-void CatapultStoneList::check_castle_hits(Model& castle, SideState* castle_side, int shooter_side)
-{
+void CatapultStoneList::check_castle_hits(Model& castle, SideState* castle_side, int shooter_side) {
   bool have_box = false;
   Box box;
   for (CatapultStone& stone : stones) {
@@ -194,8 +181,7 @@ void CatapultStoneList::check_castle_hits(Model& castle, SideState* castle_side,
   remove_spent(stones);
 }
 
-void CatapultStoneList::check_unit_and_wall_hits(Army* target, int side, float* wall)
-{
+void CatapultStoneList::check_unit_and_wall_hits(Army* target, int side, float* wall) {
   for (Unit& unit : target->units) {
     if (unit.death_phase != 0) continue;
     const float reach = unit.height - unit.height * 0.33333334f;
@@ -228,8 +214,7 @@ void CatapultStoneList::reset() { stones.clear(); }
 // ---------------------------------------------------------------------------
 // Fireballs
 
-void FireballList::launch(GLuint texture, Vector3 start, Vector3 velocity, float size, int side)
-{
+void FireballList::launch(GLuint texture, Vector3 start, Vector3 velocity, float size, int side) {
   Fireball fireball;
   fireball.state = 1;
   fireball.position = start;
@@ -247,15 +232,13 @@ void FireballList::launch(GLuint texture, Vector3 start, Vector3 velocity, float
   play_effect(EFFECT_FIREBALL);
 }
 
-void FireballList::move(float fps)
-{
+void FireballList::move(float fps) {
   const float k = per_frame(60.0f, fps);
   for (Fireball& fireball : fireballs)
     if (fireball.state == 1) fireball.position = fireball.position + fireball.velocity * k;
 }
 
-void FireballList::draw()
-{
+void FireballList::draw() {
   glPushAttrib(GL_ENABLE_BIT);
   glDisable(GL_FOG);
   if (lighting_enabled) glDisable(GL_LIGHTING);
@@ -273,8 +256,7 @@ namespace {
 
 // One step of a fireball's explosion: a burst all round, then the state goes
 // to 0 once every particle has burnt out.
-void explode(Fireball& fireball)
-{
+void explode(Fireball& fireball) {
   fireball.state = 2;
   ParticleEmitter& emitter = fireball.emitter;
   emitter.angle = 0.0f;
@@ -292,8 +274,7 @@ void explode(Fireball& fireball)
 
 }  // namespace
 
-void FireballList::check_hits(float wall_x, float castle_x, SideState* target, int caster_side)
-{
+void FireballList::check_hits(float wall_x, float castle_x, SideState* target, int caster_side) {
   for (Fireball& fireball : fireballs) {
     if (fireball.state == 0) continue;
     const float f = fireball.position.x + fireball.size / 2.0f;
@@ -314,8 +295,7 @@ void FireballList::clear() { fireballs.clear(); }
 // ---------------------------------------------------------------------------
 // Impact dust
 
-void raise_impact_dust(Vector3 at, float life, int count)
-{
+void raise_impact_dust(Vector3 at, float life, int count) {
   // The emitter is never reborn, so its burnt-out particles are dropped
   // before the next burst rather than kept for the whole run.
   std::vector<Particle>& particles = impact_dust.particles;
@@ -327,8 +307,7 @@ void raise_impact_dust(Vector3 at, float life, int count)
   impact_dust.blend = true;
 }
 
-void draw_impact_dust(float fps)
-{
+void draw_impact_dust(float fps) {
   glPushAttrib(GL_ENABLE_BIT);
   glDisable(GL_LIGHTING);
   impact_dust.draw(camera_rotation.x, camera_rotation.y);

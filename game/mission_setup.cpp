@@ -10,18 +10,18 @@ constexpr int FIRST_CAUSTIC_LEVEL = 3;
 
 // The values a level gives one side at its start.
 struct MissionRow {
-    int castle_hp;
-    int gold_mines;
-    int quarries;
-    int temples;
-    int smithy_level;
-    int armoury_level;
-    int range_level;
-    int workshop_level;
-    int gold;
-    int stone;
-    int mana;
-    float wall_height;
+  int castle_hp;
+  int gold_mines;
+  int quarries;
+  int temples;
+  int smithy_level;
+  int armoury_level;
+  int range_level;
+  int workshop_level;
+  int gold;
+  int stone;
+  int mana;
+  float wall_height;
 };
 
 using MissionTable = MissionRow[LEVEL_COUNT][SIDE_COUNT];
@@ -116,62 +116,47 @@ const MissionTable HARD_TABLE = {
 };
 // clang-format on
 
-void apply_row(SideState* side, const MissionRow& row)
-{
-    side->castle_hp = row.castle_hp;
-    side->castle_hp_max = row.castle_hp;
-    side->gold_mines = row.gold_mines;
-    side->quarries = row.quarries;
-    side->temples = row.temples;
-    side->smithy_level = row.smithy_level;
-    side->armoury_level = row.armoury_level;
-    side->range_level = row.range_level;
-    side->workshop_level = row.workshop_level;
-    side->gold = row.gold;
-    side->stone = row.stone;
-    side->mana = row.mana;
-    side->wall_height = row.wall_height;
+void apply_row(SideState* side, const MissionRow& row) {
+  side->castle_hp = row.castle_hp;
+  side->castle_hp_max = row.castle_hp;
+  side->gold_mines = row.gold_mines;
+  side->quarries = row.quarries;
+  side->temples = row.temples;
+  side->smithy_level = row.smithy_level;
+  side->armoury_level = row.armoury_level;
+  side->range_level = row.range_level;
+  side->workshop_level = row.workshop_level;
+  side->gold = row.gold;
+  side->stone = row.stone;
+  side->mana = row.mana;
+  side->wall_height = row.wall_height;
 }
 
 // side, research_points, the archer, mage and monster counters and
 // speed_mode are left alone: they outlive the level start or are reset
 // by it elsewhere.
-void write_defaults(SideState* side)
-{
-    apply_row(side, DEFAULT_ROW);
-    side->castle_regen = 1;
-    side->science_centres = 0;
-    side->light_count = 0;
-    side->heavy_count = 0;
-    side->catapult_count = 0;
+void write_defaults(SideState* side) {
+  apply_row(side, DEFAULT_ROW);
+  side->castle_regen = 1;
+  side->science_centres = 0;
+  side->light_count = 0;
+  side->heavy_count = 0;
+  side->catapult_count = 0;
 }
 
-void setup_side(const MissionTable& table, SideState* side, int side_index)
-{
-    write_defaults(side);
-    // Once set, caustic stays for the rest of the run.
-    if (current_level >= FIRST_CAUSTIC_LEVEL)
-        enemy_caustic = 1;
-    if (current_level < 0 || current_level >= LEVEL_COUNT)
-        return;
-    if (side_index < 0 || side_index >= SIDE_COUNT)
-        return;
-    apply_row(side, table[current_level][side_index]);
+void setup_side(const MissionTable& table, SideState* side, int side_index) {
+  write_defaults(side);
+  // Once set, caustic stays for the rest of the run.
+  if (current_level >= FIRST_CAUSTIC_LEVEL) enemy_caustic = 1;
+  if (current_level < 0 || current_level >= LEVEL_COUNT) return;
+  if (side_index < 0 || side_index >= SIDE_COUNT) return;
+  apply_row(side, table[current_level][side_index]);
 }
 
 }  // namespace
 
-void setup_side_easy(SideState* side, int side_index)
-{
-    setup_side(EASY_TABLE, side, side_index);
-}
+void setup_side_easy(SideState* side, int side_index) { setup_side(EASY_TABLE, side, side_index); }
 
-void setup_side_normal(SideState* side, int side_index)
-{
-    setup_side(NORMAL_TABLE, side, side_index);
-}
+void setup_side_normal(SideState* side, int side_index) { setup_side(NORMAL_TABLE, side, side_index); }
 
-void setup_side_hard(SideState* side, int side_index)
-{
-    setup_side(HARD_TABLE, side, side_index);
-}
+void setup_side_hard(SideState* side, int side_index) { setup_side(HARD_TABLE, side, side_index); }

@@ -3,9 +3,9 @@
 #include "game/side_state.h"
 
 enum Difficulty : unsigned char {
-    DIFFICULTY_EASY = 0,
-    DIFFICULTY_NORMAL = 1,
-    DIFFICULTY_HARD = 2,
+  DIFFICULTY_EASY = 0,
+  DIFFICULTY_NORMAL = 1,
+  DIFFICULTY_HARD = 2,
 };
 
 // Chosen on the settings screen; picks the set-up table when a level starts.

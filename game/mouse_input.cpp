@@ -30,26 +30,22 @@ std::string numbered_button(int n) { return "ID_BUTTON" + std::to_string(n); }
 bool hit(const GuiScreen& screen, int index, const char* id) { return index == screen.find_control(id); }
 
 // A left press hit a control: the click sound.
-void click_sound(int kind, int index)
-{
+void click_sound(int kind, int index) {
   if (kind == MOUSE_LEFT_DOWN && index != GUI_NO_HIT) play_effect(EFFECT_BUTTON_CLICK);
 }
 
-void set_panel(bool open)
-{
+void set_panel(bool open) {
   game_paused = open;
   briefing_visible = open;
 }
 
-void reread_level_unlocks()
-{
+void reread_level_unlocks() {
   load_level_unlocks("Data/data1.txt", level_unlocked);
   enable_numbered_buttons(level_select_screen, level_unlocked);
   update_hud_buttons();
 }
 
-void battle_click(int kind, int x, int y)
-{
+void battle_click(int kind, int x, int y) {
   const int i = hud_screen.on_mouse_button(static_cast<MouseEvent>(kind), x, y);
   click_sound(kind, i);
   if (kind != MOUSE_LEFT_DOWN) return;
@@ -57,8 +53,7 @@ void battle_click(int kind, int x, int y)
   hud_purchase(i);
 }
 
-void level_select_click(int kind, int x, int y)
-{
+void level_select_click(int kind, int x, int y) {
   const int i = level_select_screen.on_mouse_button(static_cast<MouseEvent>(kind), x, y);
   click_sound(kind, i);
   if (kind != MOUSE_LEFT_DOWN) return;
@@ -75,8 +70,7 @@ void level_select_click(int kind, int x, int y)
   }
 }
 
-void research_click(int kind, int x, int y)
-{
+void research_click(int kind, int x, int y) {
   const int i = research_screen.on_mouse_button(static_cast<MouseEvent>(kind), x, y);
   if (kind != MOUSE_LEFT_DOWN) return;
   if (hit(research_screen, i, "ID_BUT_BACK")) screen_state = SCREEN_LEVEL_SELECT;
@@ -84,8 +78,7 @@ void research_click(int kind, int x, int y)
     if (i == research_screen.find_control(numbered_button(n))) research_purchase(n - 1);
 }
 
-void main_menu_click(int kind, int x, int y)
-{
+void main_menu_click(int kind, int x, int y) {
   const int i = main_menu_screen.on_mouse_button(static_cast<MouseEvent>(kind), x, y);
   if (kind != MOUSE_LEFT_DOWN) return;
   if (hit(main_menu_screen, i, "ID_BUTTON1")) screen_state = SCREEN_LEVEL_SELECT;
@@ -95,22 +88,19 @@ void main_menu_click(int kind, int x, int y)
 }
 
 // A check box that pauses a sound manager, on the press and on the release.
-void pause_by_checkbox(int index, const char* id, SoundManager& player)
-{
+void pause_by_checkbox(int index, const char* id, SoundManager& player) {
   if (!hit(settings_screen, index, id)) return;
   if (auto* box = dynamic_cast<GuiCheckbox*>(settings_screen.get_control(id))) player.pause_all(box->is_checked());
 }
 
 // The press arms the effects-volume test on ID_SLIDER1; the left release plays it.
-void slider_test(int kind, int index)
-{
+void slider_test(int kind, int index) {
   if (kind != MOUSE_LEFT_UP) slider_test_armed = false;
   if (hit(settings_screen, index, "ID_SLIDER1")) slider_test_armed = true;
   if (slider_test_armed && kind == MOUSE_LEFT_UP) play_effect(EFFECT_GOING);
 }
 
-void settings_click(int kind, int x, int y)
-{
+void settings_click(int kind, int x, int y) {
   const int i = settings_screen.on_mouse_button(static_cast<MouseEvent>(kind), x, y);
   click_sound(kind, i);
   debug_text_list.add_number("Click ", i);
@@ -123,8 +113,7 @@ void settings_click(int kind, int x, int y)
     if (hit(settings_screen, i, difficulty_buttons[d])) difficulty = static_cast<Difficulty>(d);
 }
 
-void help_click(int kind, int x, int y)
-{
+void help_click(int kind, int x, int y) {
   const int i = help_screen.on_mouse_button(static_cast<MouseEvent>(kind), x, y);
   click_sound(kind, i);
   if (kind == MOUSE_LEFT_DOWN) {
@@ -134,8 +123,7 @@ void help_click(int kind, int x, int y)
   if (help_page >= HELP_PAGE_COUNT) help_page = 0;
 }
 
-void briefing_click(int kind, int x, int y)
-{
+void briefing_click(int kind, int x, int y) {
   const int i = briefing_screen.on_mouse_button(static_cast<MouseEvent>(kind), x, y);
   click_sound(kind, i);
   if (kind != MOUSE_LEFT_DOWN) return;
@@ -153,8 +141,7 @@ void briefing_click(int kind, int x, int y)
   }
 }
 
-void research_hover_text(int x, int y)
-{
+void research_hover_text(int x, int y) {
   const int h = research_screen.on_mouse_move(x, y);
   for (int n = 1; n <= NUMBERED_BUTTONS; ++n) {
     if (h != research_screen.find_control(numbered_button(n))) continue;
@@ -166,8 +153,7 @@ void research_hover_text(int x, int y)
 
 }  // namespace
 
-void handle_mouse_button(int kind, int x, int y)
-{
+void handle_mouse_button(int kind, int x, int y) {
   // The first step looks at the screen on entry; the later ones at the screen
   // now, so a click that changed the screen reaches the new screen's controls.
   const int entry_screen = screen_state;
@@ -187,8 +173,7 @@ void handle_mouse_button(int kind, int x, int y)
   if (screen_state == SCREEN_BATTLE && game_paused) briefing_click(kind, x, y);
 }
 
-void handle_cursor(int, int x, int y)
-{
+void handle_cursor(int, int x, int y) {
   if (screen_state == SCREEN_RESEARCH) {
     research_hover_text(x, y);
   } else if (screen_state == SCREEN_LEVEL_SELECT) {

@@ -36,22 +36,19 @@ constexpr int MANA_EVERY_TICKS = 4;
 constexpr int DAMAGE_ROUNDS_PER_PERIOD = 5;
 
 // A purchase that failed ends the running attack wave.
-void keep_attacking_if(bool bought)
-{
+void keep_attacking_if(bool bought) {
   if (!bought) ai_attack = false;
 }
 
 }  // namespace
 
-bool OpponentAi::buy_unit(int offer_row, int unit_type)
-{
+bool OpponentAi::buy_unit(int offer_row, int unit_type) {
   if (!pay_for_unit(*side, UNIT_OFFERS[offer_row].gold_base, GoldTest::ABOVE)) return false;
   enemy_army.add_unit(unit_type);
   return true;
 }
 
-bool OpponentAi::buy_building(int offer_row)
-{
+bool OpponentAi::buy_building(int offer_row) {
   return buy_building_level(*side, BUILDING_OFFERS[offer_row], GoldTest::ABOVE);
 }
 
@@ -68,15 +65,13 @@ bool OpponentAi::buy_range() { return buy_building(OFFER_RANGE); }
 bool OpponentAi::buy_workshop() { return buy_building(OFFER_WORKSHOP); }
 bool OpponentAi::buy_wall() { return raise_wall(*side, OPPONENT_WALL_STEP, GoldTest::ABOVE); }
 
-bool OpponentAi::cast_resources()
-{
+bool OpponentAi::cast_resources() {
   if (!pay_spell(SPELL_RESOURCES)) return false;
   cast_resources_spell(side, 1, texture_store.gl_id(tex_flare27));
   return true;
 }
 
-bool OpponentAi::cast_fireball()
-{
+bool OpponentAi::cast_fireball() {
   if (!pay_spell(SPELL_FIREBALL)) return false;
   const int along = random_draw() % 100;
   const int up = random_draw() % 20;
@@ -85,22 +80,19 @@ bool OpponentAi::cast_fireball()
   return true;
 }
 
-bool OpponentAi::cast_drain()
-{
+bool OpponentAi::cast_drain() {
   if (!pay_spell(SPELL_DRAIN)) return false;
   cast_drain_spell(side, &player_side, 1, texture_store.gl_id(tex_pul));
   return true;
 }
 
-bool OpponentAi::summon_monster()
-{
+bool OpponentAi::summon_monster() {
   if (!pay_spell(SPELL_SUMMON)) return false;
   enemy_army.add_unit(UNIT_DEVIL);
   return true;
 }
 
-void OpponentAi::collect_income()
-{
+void OpponentAi::collect_income() {
   side->gold += side->gold_mines * gold_per_mine;
   side->stone += side->quarries * stone_per_quarry;
   if (ai_mana_ticks == MANA_EVERY_TICKS) {
@@ -113,8 +105,7 @@ void OpponentAi::collect_income()
 
 // A castle below a quarter of its hit points buys defenders, from level 5 on
 // heavy ones, and those only against a player with melee units.
-void OpponentAi::buy_emergency_unit()
-{
+void OpponentAi::buy_emergency_unit() {
   if (side->castle_hp >= side->castle_hp_max / 4 || random_draw() % 10 == 0) return;
   if (current_level < 5) {
     buy_light_unit();
@@ -124,8 +115,7 @@ void OpponentAi::buy_emergency_unit()
   }
 }
 
-void OpponentAi::buy_military_buildings()
-{
+void OpponentAi::buy_military_buildings() {
   const int level = current_level;
   if (level == 4 && buy_smithy()) ai_building_buys += 1;
   if (level >= 6 && random_draw() % 6 == 1 && buy_workshop()) ai_building_buys += 1;
@@ -141,8 +131,7 @@ void OpponentAi::buy_military_buildings()
 
 // Every 60 ticks: a castle that lost little while the player has few units
 // invests, every third time in a gold mine, otherwise in military buildings.
-void OpponentAi::buy_buildings()
-{
+void OpponentAi::buy_buildings() {
   if (ai_damage_total < 50 * current_level + 600 && total_units(player_side) < 4) {
     if (ai_building_buys % 3 == 0) {
       if (buy_gold_mine()) ai_building_buys += 1;
@@ -155,8 +144,7 @@ void OpponentAi::buy_buildings()
   ai_damage_total = 0;
 }
 
-void OpponentAi::watch_castle_damage()
-{
+void OpponentAi::watch_castle_damage() {
   ai_castle_hp = side->castle_hp;
   int loss = 0;
   if (ai_prev_castle_hp != 0) {
@@ -186,8 +174,7 @@ void OpponentAi::watch_castle_damage()
 }
 
 // The richer the opponent is for its mines, the likelier a wave starts.
-void OpponentAi::trigger_attack()
-{
+void OpponentAi::trigger_attack() {
   const int gold = side->gold;
   const int mines = side->gold_mines;
   if (gold > 300 * mines && random_draw() % 30 == 1 && current_level == 4) ai_attack = true;
@@ -198,8 +185,7 @@ void OpponentAi::trigger_attack()
   if (gold > 1300 * mines && random_draw() % 20 == 1) ai_attack = true;
 }
 
-void OpponentAi::buy_wave_unit(int level)
-{
+void OpponentAi::buy_wave_unit(int level) {
   if (level == 0 || level == 4) {
     keep_attacking_if(buy_light_unit());
   } else if (level == 1) {
@@ -209,23 +195,29 @@ void OpponentAi::buy_wave_unit(int level)
     keep_attacking_if(buy_light_unit());
   } else if (level == 3) {
     // Archer, heavy, light, then nothing more in this wave.
-    if (ai_wave_step == 0) keep_attacking_if(buy_archer());
-    else if (ai_wave_step == 1) keep_attacking_if(buy_heavy_unit());
-    else if (ai_wave_step == 2) keep_attacking_if(buy_light_unit());
+    if (ai_wave_step == 0)
+      keep_attacking_if(buy_archer());
+    else if (ai_wave_step == 1)
+      keep_attacking_if(buy_heavy_unit());
+    else if (ai_wave_step == 2)
+      keep_attacking_if(buy_light_unit());
     ai_wave_step += 1;
   } else if (level >= 5) {
     // Heavy, light, now and then a catapult, archer, and round again.
-    if (ai_wave_step == 0) keep_attacking_if(buy_heavy_unit());
-    else if (ai_wave_step == 1) keep_attacking_if(buy_light_unit());
-    else if (ai_wave_step == 2 && random_draw() % 5 == 1) keep_attacking_if(buy_catapult());
-    else if (ai_wave_step == 3) keep_attacking_if(buy_archer());
+    if (ai_wave_step == 0)
+      keep_attacking_if(buy_heavy_unit());
+    else if (ai_wave_step == 1)
+      keep_attacking_if(buy_light_unit());
+    else if (ai_wave_step == 2 && random_draw() % 5 == 1)
+      keep_attacking_if(buy_catapult());
+    else if (ai_wave_step == 3)
+      keep_attacking_if(buy_archer());
     ai_wave_step += 1;
     if (ai_wave_step > 3) ai_wave_step = 0;
   }
 }
 
-void OpponentAi::run_attack_wave()
-{
+void OpponentAi::run_attack_wave() {
   if (!ai_attack) {
     ai_wave_step = 0;
     return;
@@ -236,8 +228,7 @@ void OpponentAi::run_attack_wave()
 
 // A crate that has landed while the player has no unit out is fetched; any
 // crate in play keeps the wave going.
-void OpponentAi::go_for_crate()
-{
+void OpponentAi::go_for_crate() {
   if (total_units(player_side) < 1 && bonus_crate.state == CRATE_LANDED) {
     if (current_level >= 5) buy_light_unit();
     buy_heavy_unit();
@@ -247,8 +238,7 @@ void OpponentAi::go_for_crate()
   }
 }
 
-void OpponentAi::raise_walls()
-{
+void OpponentAi::raise_walls() {
   const int level = current_level;
   if (level < 5) return;
   SideState& own = *side;
@@ -260,8 +250,7 @@ void OpponentAi::raise_walls()
     buy_wall();
 }
 
-void OpponentAi::cast_spells()
-{
+void OpponentAi::cast_spells() {
   const int level = current_level;
   const SideState& player = player_side;
   if (level <= 1) return;
@@ -282,8 +271,7 @@ void OpponentAi::cast_spells()
     ai_attack = true;
 }
 
-void OpponentAi::tick(bool reset)
-{
+void OpponentAi::tick(bool reset) {
   if (side) {
     collect_income();
     buy_emergency_unit();

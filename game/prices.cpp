@@ -7,22 +7,15 @@
 #include "game/spells.h"
 
 const BuildingOffer BUILDING_OFFERS[BUILDING_OFFER_COUNT] = {
-    {"ID_BUT1", &SideState::gold_mines, 1000, 400},
-    {"ID_BUT2", &SideState::quarries, 800, 200},
-    {"ID_BUT3", &SideState::temples, 3000, 2000},
-    {"ID_BUT4", &SideState::science_centres, 5000, 4000},
-    {"ID_BUTA", &SideState::smithy_level, 500, 600},
-    {"ID_BUTB", &SideState::armoury_level, 1000, 600},
-    {"ID_BUTC", &SideState::range_level, 2000, 600},
-    {"ID_BUTD", &SideState::workshop_level, 2000, 600},
+    {"ID_BUT1", &SideState::gold_mines, 1000, 400},  {"ID_BUT2", &SideState::quarries, 800, 200},
+    {"ID_BUT3", &SideState::temples, 3000, 2000},    {"ID_BUT4", &SideState::science_centres, 5000, 4000},
+    {"ID_BUTA", &SideState::smithy_level, 500, 600}, {"ID_BUTB", &SideState::armoury_level, 1000, 600},
+    {"ID_BUTC", &SideState::range_level, 2000, 600}, {"ID_BUTD", &SideState::workshop_level, 2000, 600},
 };
 
 const UnitOffer UNIT_OFFERS[UNIT_OFFER_COUNT] = {
-    {"ID_JED1", 500, UNIT_LIGHT},
-    {"ID_JED2", 700, UNIT_HEAVY},
-    {"ID_JED3", 1000, UNIT_ARCHER},
-    {"ID_JED4", 2000, UNIT_CATAPULT},
-    {"ID_JED5", 400, UNIT_MAGE},
+    {"ID_JED1", 500, UNIT_LIGHT},     {"ID_JED2", 700, UNIT_HEAVY}, {"ID_JED3", 1000, UNIT_ARCHER},
+    {"ID_JED4", 2000, UNIT_CATAPULT}, {"ID_JED5", 400, UNIT_MAGE},
 };
 
 const MarketOffer MARKET_OFFERS[MARKET_OFFER_COUNT] = {
@@ -34,14 +27,12 @@ SpellCaster hud_spell_caster = cast_player_spell;
 
 int scaled_cost(int base, int n) { return base + base * n / 2; }
 
-int total_units(const SideState& side)
-{
+int total_units(const SideState& side) {
   return side.light_count + side.heavy_count + side.archer_count + side.catapult_count + side.mage_count +
          side.monster_count;
 }
 
-void reset_unit_counts(SideState& side)
-{
+void reset_unit_counts(SideState& side) {
   side.light_count = 0;
   side.heavy_count = 0;
   side.archer_count = 0;
@@ -52,22 +43,17 @@ void reset_unit_counts(SideState& side)
 
 namespace {
 
-bool gold_covers(int gold, int price, GoldTest test)
-{
-  return test == GoldTest::ABOVE ? gold > price : gold >= price;
-}
+bool gold_covers(int gold, int price, GoldTest test) { return test == GoldTest::ABOVE ? gold > price : gold >= price; }
 
 }  // namespace
 
-bool pay_from_stock(int& stock, int price)
-{
+bool pay_from_stock(int& stock, int price) {
   if (stock < price) return false;
   stock -= price;
   return true;
 }
 
-bool buy_building_level(SideState& side, const BuildingOffer& offer, GoldTest test)
-{
+bool buy_building_level(SideState& side, const BuildingOffer& offer, GoldTest test) {
   int& level = side.*offer.level;
   const int gold_price = scaled_cost(offer.gold_base, level);
   if (!gold_covers(side.gold, gold_price, test)) return false;
@@ -79,16 +65,14 @@ bool buy_building_level(SideState& side, const BuildingOffer& offer, GoldTest te
   return true;
 }
 
-bool pay_for_unit(SideState& side, int gold_base, GoldTest test)
-{
+bool pay_for_unit(SideState& side, int gold_base, GoldTest test) {
   const int price = scaled_cost(gold_base, total_units(side));
   if (!gold_covers(side.gold, price, test)) return false;
   side.gold -= price;
   return true;
 }
 
-bool raise_wall(SideState& side, float step, GoldTest test)
-{
+bool raise_wall(SideState& side, float step, GoldTest test) {
   if (!gold_covers(side.gold, WALL_GOLD_PRICE, test) || side.stone < WALL_STONE_PRICE) return false;
   side.wall_height += step;
   side.gold -= WALL_GOLD_PRICE;
@@ -108,22 +92,19 @@ const char* unit_control(int row) { return UNIT_OFFERS[row].control_id; }
 const char* spell_control(int row) { return SPELL_TABLE[row].control_id; }
 const char* market_control(int row) { return MARKET_OFFERS[row].control_id; }
 
-bool buy_building(int row)
-{
+bool buy_building(int row) {
   if (!buy_building_level(player_side, BUILDING_OFFERS[row], GoldTest::AT_LEAST)) return false;
   game_stats.buildings_built += 1;
   return true;
 }
 
 // A wall at its full height is not raised, so nothing is paid for it.
-bool buy_wall(int)
-{
+bool buy_wall(int) {
   if (player_side.wall_height >= WALL_MAX_HEIGHT) return false;
   return raise_wall(player_side, WALL_STEP, GoldTest::AT_LEAST);
 }
 
-bool buy_unit(int row)
-{
+bool buy_unit(int row) {
   if (!pay_for_unit(player_side, UNIT_OFFERS[row].gold_base, GoldTest::AT_LEAST)) return false;
   player_army.add_unit(UNIT_OFFERS[row].unit_type);
   return true;
@@ -132,8 +113,7 @@ bool buy_unit(int row)
 // Paying, casting and counting belong to the spells.
 bool cast_spell(int row) { return hud_spell_caster(row); }
 
-bool trade(int row)
-{
+bool trade(int row) {
   const MarketOffer& offer = MARKET_OFFERS[row];
   if (!pay_from_stock(player_side.*offer.paid, offer.price)) return false;
   player_side.gold += offer.gold_received;
@@ -160,8 +140,7 @@ const HudPurchase HUD_PURCHASES[] = {
 
 }  // namespace
 
-bool hud_purchase(int hit_index)
-{
+bool hud_purchase(int hit_index) {
   if (hit_index < 0) return false;
   for (const HudPurchase& kind : HUD_PURCHASES)
     for (int row = 0; row < kind.rows; ++row)

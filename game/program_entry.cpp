@@ -27,8 +27,7 @@ namespace {
 constexpr unsigned TICK_INTERVAL_MS = 200;
 constexpr float MAX_ANISOTROPY = 4.0f;
 
-void install_callbacks(GlWindow& window)
-{
+void install_callbacks(GlWindow& window) {
   window.on_init = game_on_init;
   window.on_resize = game_on_resize;
   window.on_draw = game_on_frame;
@@ -40,8 +39,7 @@ void install_callbacks(GlWindow& window)
 
 // The water plane blends with the destination alpha, which a framebuffer
 // without alpha bits keeps at 1.
-void note_framebuffer_alpha()
-{
+void note_framebuffer_alpha() {
   if (!framebuffer_has_no_alpha()) engine_log.write_line("The framebuffer has alpha bits");
 }
 
@@ -49,8 +47,7 @@ void note_framebuffer_alpha()
 
 float game_anisotropy(float driver_max) { return driver_max > MAX_ANISOTROPY ? MAX_ANISOTROPY : driver_max; }
 
-void apply_game_settings()
-{
+void apply_game_settings() {
   if (!game_config.load())
     error_log.report(0, true, true, "Configuracni soubor", "Nebyl nalezen conf. soubor gam_config.cfi");
   game_config.get_int("SETGFX", "gfx", &gfx_setting);
@@ -63,15 +60,13 @@ void apply_game_settings()
   texture_store.set_anisotropy(value);
 }
 
-int win_main()
-{
+int win_main() {
   if (!open_game_window()) return 1;
   window_manager.run();
   return 0;
 }
 
-bool open_game_window()
-{
+bool open_game_window() {
   // A window object that could not be made, or a window that could not be
   // created, has had its report; the game never runs without its window.
   if (!app_window) return false;
@@ -90,8 +85,7 @@ bool open_game_window()
   return true;
 }
 
-void game_on_frame()
-{
+void game_on_frame() {
   render_frame();
   save_pending_screenshots();
   int x = 0;
@@ -100,8 +94,7 @@ void game_on_frame()
   handle_cursor(last_mouse_kind, x, y);
 }
 
-void game_on_mouse_button(int kind, int x, int y)
-{
+void game_on_mouse_button(int kind, int x, int y) {
   last_mouse_kind = kind;
   handle_mouse_button(kind, x, y);
 }

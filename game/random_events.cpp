@@ -45,9 +45,15 @@ struct EventKind {
 
 // By RandomEvent.
 const EventKind EVENT_KINDS[EVENT_KIND_COUNT] = {
-    {"Zemětřesení", tex_event_earthquake}, {"Vichřice", tex_event_gale},  {"Mor", tex_event_plague},
-    {"Magická bouře", tex_event_storm},    {"Požár", tex_event_fire},     {"Banditi", tex_event_bandits},
-    {"Zlato", tex_event_gold},             {"Kamení", tex_event_stone},   {"Mana", tex_event_mana},
+    {"Zemětřesení", tex_event_earthquake},
+    {"Vichřice", tex_event_gale},
+    {"Mor", tex_event_plague},
+    {"Magická bouře", tex_event_storm},
+    {"Požár", tex_event_fire},
+    {"Banditi", tex_event_bandits},
+    {"Zlato", tex_event_gold},
+    {"Kamení", tex_event_stone},
+    {"Mana", tex_event_mana},
 };
 
 // An amount of one resource that grows with the level.
@@ -242,7 +248,8 @@ bool can_collect(const Unit& unit) {
 }
 
 void draw_info_background(const InfoBoxQueue& queue, float height) {
-  Quad2D quad(texture_store.gl_id(tex_info_box), queue.box_x, queue.box_y, queue.box_width, height > 0.0f ? height : 0.0f);
+  Quad2D quad(texture_store.gl_id(tex_info_box), queue.box_x, queue.box_y, queue.box_width,
+              height > 0.0f ? height : 0.0f);
   glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
   glDisable(GL_BLEND);
   quad.alpha_test = true;

@@ -202,8 +202,8 @@ void load_research_state(const std::string& path, bool flags[RESEARCH_ITEM_COUNT
 }
 
 void save_research_state(const std::string& path, const bool flags[RESEARCH_ITEM_COUNT]) {
-  write_progress_file(path, std::to_string(player_side.research_points) + "\n" +
-                                flag_lines(flags, RESEARCH_ITEM_COUNT));
+  write_progress_file(path,
+                      std::to_string(player_side.research_points) + "\n" + flag_lines(flags, RESEARCH_ITEM_COUNT));
 }
 
 void enable_numbered_buttons(GuiScreen& screen, const bool flags[LEVEL_COUNT]) {
@@ -217,23 +217,12 @@ void apply_research_item(int item) {
   if (item < 0 || item >= RESEARCH_ITEM_COUNT) return;
   left_castle_smoke.research_flags[item] = true;
   switch (item) {
-    case RESEARCH_FIRE_ARROWS:
-      tex_arrow = tex_arrow_fire;
-      break;
-    case RESEARCH_FIRE_SHOTS:
-      tex_catapult_stone = tex_catapult_stone_fire;
-      break;
-    case RESEARCH_GOLD_MINING:
-      gold_per_mine += GOLD_MINING_RAISE;
-      break;
-    case RESEARCH_STONE_MINING:
-      stone_per_quarry += STONE_MINING_RAISE;
-      break;
-    case RESEARCH_MANA_GROWTH:
-      mana_per_temple += MANA_GROWTH_RAISE;
-      break;
-    default:
-      break;  // the flag is the whole effect
+    case RESEARCH_FIRE_ARROWS: tex_arrow = tex_arrow_fire; break;
+    case RESEARCH_FIRE_SHOTS: tex_catapult_stone = tex_catapult_stone_fire; break;
+    case RESEARCH_GOLD_MINING: gold_per_mine += GOLD_MINING_RAISE; break;
+    case RESEARCH_STONE_MINING: stone_per_quarry += STONE_MINING_RAISE; break;
+    case RESEARCH_MANA_GROWTH: mana_per_temple += MANA_GROWTH_RAISE; break;
+    default: break;  // the flag is the whole effect
   }
 }
 

@@ -24,8 +24,7 @@ GLuint gl_texture(int handle) { return texture_store.gl_id(handle); }
 void resources_effect() { cast_resources_spell(&player_side, 0, gl_texture(tex_flare27)); }
 
 // From the player's castle towards the opponent's, at a random height.
-void fireball_effect()
-{
+void fireball_effect() {
   const int a = random_draw() % 100;
   const int b = random_draw() % 20;
   const Vector3 start(static_cast<float>(a) * 0.001f - 4.0f, static_cast<float>(b) * 0.1f + 1.0f, -1.0f);
@@ -43,14 +42,10 @@ void summon_effect() { player_army.add_unit(UNIT_TROLL); }
 }  // namespace
 
 const SpellInfo SPELL_TABLE[SPELL_COUNT] = {
-    {'A', 200, "ID_KOU1", resources_effect, true},
-    {'S', 200, "ID_KOU2", fireball_effect, true},
-    {'D', 400, "ID_KOU3", drain_effect, true},
-    {'F', 300, "ID_KOU4", slow_effect, true},
-    {'G', 300, "ID_KOU5", strength_effect, true},
-    {'H', 300, "ID_KOU6", forgetfulness_effect, true},
-    {'J', 400, "ID_KOU7", protection_effect, true},
-    {'K', 500, "ID_KOU8", summon_effect, false},
+    {'A', 200, "ID_KOU1", resources_effect, true},  {'S', 200, "ID_KOU2", fireball_effect, true},
+    {'D', 400, "ID_KOU3", drain_effect, true},      {'F', 300, "ID_KOU4", slow_effect, true},
+    {'G', 300, "ID_KOU5", strength_effect, true},   {'H', 300, "ID_KOU6", forgetfulness_effect, true},
+    {'J', 400, "ID_KOU7", protection_effect, true}, {'K', 500, "ID_KOU8", summon_effect, false},
 };
 
 unsigned char strength_active = 0;
@@ -59,15 +54,13 @@ unsigned char forgetfulness_active = 0;
 int protection_ticks = 0;
 int forgetfulness_ticks = 0;
 
-int spell_for_letter(char letter)
-{
+int spell_for_letter(char letter) {
   for (int spell = 0; spell < SPELL_COUNT; ++spell)
     if (SPELL_TABLE[spell].letter == letter) return spell;
   return -1;
 }
 
-bool cast_player_spell(int spell)
-{
+bool cast_player_spell(int spell) {
   if (spell < 0 || spell >= SPELL_COUNT) return false;
   const SpellInfo& info = SPELL_TABLE[spell];
   if (player_side.mana < info.mana) return false;
@@ -95,8 +88,7 @@ SparkleSet sparkle_sets[2] = {{player_sparkles, -4.0f, false, 0.0f}, {enemy_spar
 
 constexpr float SPARKLE_CLOCK_END = 150.0f;
 
-void sparkle_burst(SparkleSet& set, GLuint texture)
-{
+void sparkle_burst(SparkleSet& set, GLuint texture) {
   set.emitter.clear();
   const float size = set.emitter.particle_width;  // the sparkles keep the emitter's own size
   // clang-format off
@@ -110,8 +102,7 @@ void sparkle_burst(SparkleSet& set, GLuint texture)
 
 }  // namespace
 
-void cast_resources_spell(SideState* side, int who, GLuint texture)
-{
+void cast_resources_spell(SideState* side, int who, GLuint texture) {
   const int d = current_level / 2 + 1;
   side->stone += 1200 * d;
   side->gold += 1000 * d;
@@ -120,8 +111,7 @@ void cast_resources_spell(SideState* side, int who, GLuint texture)
   sparkle_burst(sparkle_sets[who == 0 ? 0 : 1], texture);
 }
 
-void draw_resource_sparkles()
-{
+void draw_resource_sparkles() {
   glPushAttrib(GL_ENABLE_BIT);
   glDisable(GL_FOG);
   const float fps = frame_rate();
@@ -139,8 +129,7 @@ void draw_resource_sparkles()
   glPopAttrib();
 }
 
-void reset_resource_sparkles()
-{
+void reset_resource_sparkles() {
   for (SparkleSet& set : sparkle_sets) {
     set.active = false;
     set.clock = 0.0f;
@@ -152,8 +141,7 @@ bool resource_sparkles_active(int who) { return sparkle_sets[who == 0 ? 0 : 1].a
 // ---------------------------------------------------------------------------
 // Drain
 
-void cast_drain_spell(SideState* receiver, SideState* victim, int who, GLuint texture)
-{
+void cast_drain_spell(SideState* receiver, SideState* victim, int who, GLuint texture) {
   const int dg = victim->gold / 4;
   const int ds = victim->stone / 4;
   const int dm = victim->mana / 5;
@@ -186,8 +174,7 @@ constexpr std::uint32_t SLOW_LAST_MS = 11999;
 float strength_pulse = 0.2f;
 float strength_pulse_step = 0.005f;
 
-float next_strength_pulse()
-{
+float next_strength_pulse() {
   strength_pulse += strength_pulse_step;
   if (strength_pulse > 0.6f) strength_pulse_step = -0.005f;
   if (strength_pulse < 0.1f) strength_pulse_step = 0.005f;
@@ -195,8 +182,7 @@ float next_strength_pulse()
 }
 
 // The milliseconds since the previous stamp, 0 when there is none.
-std::uint32_t ms_since(std::uint32_t previous_ms)
-{
+std::uint32_t ms_since(std::uint32_t previous_ms) {
   return previous_ms == 0 ? 0 : platform::time_get_time() - previous_ms;
 }
 
@@ -204,22 +190,19 @@ std::uint32_t ms_since(std::uint32_t previous_ms)
 
 StrengthSpell::StrengthSpell(SideState* owner_side) : owner(owner_side) {}
 
-void StrengthSpell::start()
-{
+void StrengthSpell::start() {
   active = true;
   elapsed_ms = 0;
   previous_ms = 0;
 }
 
-void StrengthSpell::reset()
-{
+void StrengthSpell::reset() {
   active = false;
   elapsed_ms = 0;
   strength_active = 0;
 }
 
-void StrengthSpell::draw(GLuint texture)
-{
+void StrengthSpell::draw(GLuint texture) {
   if (!active) return;
   const RectF screen = scale_rect_640x480(0.0f, 0.0f, 640.0f, 480.0f, screen_width, screen_height);
   Quad2D overlay(texture, screen.x, screen.y, screen.width, screen.height);
@@ -230,8 +213,7 @@ void StrengthSpell::draw(GLuint texture)
   count_time();
 }
 
-void StrengthSpell::count_time()
-{
+void StrengthSpell::count_time() {
   elapsed_ms += ms_since(previous_ms);
   strength_active = 1;
   if (elapsed_ms > STRENGTH_LAST_MS) {
@@ -244,16 +226,14 @@ void StrengthSpell::count_time()
 
 SlowSpell::SlowSpell(SideState* target_side) : target(target_side) {}
 
-void SlowSpell::start()
-{
+void SlowSpell::start() {
   target->speed_mode = -1;
   active = true;
   elapsed_ms = 0;
   previous_ms = 0;
 }
 
-void SlowSpell::update()
-{
+void SlowSpell::update() {
   if (!active) return;
   elapsed_ms += ms_since(previous_ms);
   if (elapsed_ms > SLOW_LAST_MS) {

@@ -121,8 +121,8 @@ Overlay rainbow_overlay{rainbow_alpha, rainbow_fade_in_step, rainbow_fade_out_st
 
 void draw_overlay(Overlay& overlay) {
   if (!overlay.quad) {
-    overlay.quad = std::make_unique<Quad2D>(0.0f, 0.0f, static_cast<float>(screen_width),
-                                            static_cast<float>(screen_height));
+    overlay.quad =
+        std::make_unique<Quad2D>(0.0f, 0.0f, static_cast<float>(screen_width), static_cast<float>(screen_height));
     overlay.quad->alpha_test = false;
     overlay.quad->blend = true;
   }
@@ -162,21 +162,11 @@ void Weather::update() {
       set_fog_colour(FOG_B_COLOUR);
       follow_fog(phase);
       break;
-    case WEATHER_RAIN:
-      update_rain(phase);
-      break;
-    case WEATHER_HEAVY_RAIN:
-      update_heavy_rain(phase);
-      break;
-    case WEATHER_STORM:
-      update_storm(phase);
-      break;
-    case WEATHER_SUN_FLARE:
-      update_overlay(flare_overlay, phase);
-      break;
-    case WEATHER_RAINBOW:
-      update_overlay(rainbow_overlay, phase);
-      break;
+    case WEATHER_RAIN: update_rain(phase); break;
+    case WEATHER_HEAVY_RAIN: update_heavy_rain(phase); break;
+    case WEATHER_STORM: update_storm(phase); break;
+    case WEATHER_SUN_FLARE: update_overlay(flare_overlay, phase); break;
+    case WEATHER_RAINBOW: update_overlay(rainbow_overlay, phase); break;
     default:  // clear weather (or an unknown kind) has nothing to fade in
       if (phase == PHASE_FADE_IN) phase = PHASE_DONE;
       break;

@@ -64,9 +64,9 @@ class RainField {
 extern Weather weather;
 extern RainField rain;
 
-extern int rain_count;  // drops drawn per frame
-extern int fog_wanted;  // 1 asks the battle to fade the fog in, 0 out
-extern int fog_cleared; // the last result of fade_fog
+extern int rain_count;   // drops drawn per frame
+extern int fog_wanted;   // 1 asks the battle to fade the fog in, 0 out
+extern int fog_cleared;  // the last result of fade_fog
 extern float rain_step;
 extern Vector3 bolt_position;
 extern unsigned char bolt_active;

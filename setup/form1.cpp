@@ -29,8 +29,8 @@ const char* const quit_caption = "Konec";
 const char* const banner_caption = "Nastavení";
 
 // The painted picture with its gold caption (black shadow below it) centred in an area.
-std::unique_ptr<Fl_RGB_Image> compose(const RgbPicture& art, const char* caption, int size,
-                                      const SignArea& area, const Rgb& gold) {
+std::unique_ptr<Fl_RGB_Image> compose(const RgbPicture& art, const char* caption, int size, const SignArea& area,
+                                      const Rgb& gold) {
   Fl_RGB_Image background(art.pixels.data(), art.width, art.height, 3);
   Fl_Image_Surface surface(art.width, art.height);
   surface.set_current();
@@ -117,9 +117,7 @@ int NulovaniPanel::handle(int event) {
       buttons.mouse_move(x, y);
       sync_pictures();
       return 1;
-    case FL_PUSH:
-      pressed = buttons.picture_at(x, y);
-      return 1;
+    case FL_PUSH: pressed = buttons.picture_at(x, y); return 1;
     case FL_RELEASE: {
       // A click is a press and a release on the same picture.
       ButtonPicture released = buttons.picture_at(x, y);
@@ -129,10 +127,8 @@ int NulovaniPanel::handle(int event) {
       return 1;
     }
     case FL_LEAVE:
-    case FL_DRAG:
-      return 1;
-    default:
-      return Fl_Group::handle(event);
+    case FL_DRAG: return 1;
+    default: return Fl_Group::handle(event);
   }
 }
 
@@ -140,7 +136,10 @@ void NulovaniPanel::sync_pictures() {
   for (int i = 0; i < 4; ++i) {
     bool on = buttons.visible(static_cast<ButtonPicture>(i));
     if (on == (pictures[i]->visible() != 0)) continue;
-    if (on) pictures[i]->show(); else pictures[i]->hide();
+    if (on)
+      pictures[i]->show();
+    else
+      pictures[i]->hide();
     redraw();
   }
 }
@@ -165,8 +164,7 @@ Form1::Form1(const std::string& folder)
   Fl::screen_xywh(sx, sy, sw, sh, 0);
   window.position(sx + (sw - window.w()) / 2, sy + (sh - window.h()) / 2);
 
-  banner = compose(paint_banner(), banner_caption, 38,
-                   banner_sign, caption_gold(true));
+  banner = compose(paint_banner(), banner_caption, 38, banner_sign, caption_gold(true));
   picture_box(to_pixels(form1_layout::picture1), banner.get());
   add_labels();
   add_combos();

@@ -21,8 +21,7 @@ struct PixelRect {
 constexpr int twips_per_pixel = 15;
 
 constexpr PixelRect to_pixels(const TwipRect& r) {
-  return {r.left / twips_per_pixel, r.top / twips_per_pixel, r.width / twips_per_pixel,
-          r.height / twips_per_pixel};
+  return {r.left / twips_per_pixel, r.top / twips_per_pixel, r.width / twips_per_pixel, r.height / twips_per_pixel};
 }
 
 namespace form1_layout {

@@ -22,8 +22,7 @@ int Form1Logic::preselected(int combo) const {
   return -1;
 }
 
-std::vector<std::string> Form1Logic::save(
-    const std::array<std::string, combo_count>& combo_texts) const {
+std::vector<std::string> Form1Logic::save(const std::array<std::string, combo_count>& combo_texts) const {
   std::vector<std::string> failed;
   auto write = [&](const clsINI& ini, const char* section, const char* key, const char* value) {
     if (ini.SetValue(section, key, value)) return;

@@ -10,8 +10,7 @@ int FrameTimer::fps_sample_index = 0;
 namespace {
 
 // Frames of the ring over the time they took; 0 while the ring is empty.
-double ring_rate()
-{
+double ring_rate() {
   int frames = 0;
   double seconds = 0.0;
   for (double sample : FrameTimer::fps_samples) {

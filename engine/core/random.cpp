@@ -33,6 +33,4 @@ int random_int(int n) {
 
 int random_range(int low, int high) { return low + random_int(high - low); }
 
-void script_random_values(const std::vector<int>& values) {
-  scripted_values.assign(values.begin(), values.end());
-}
+void script_random_values(const std::vector<int>& values) { scripted_values.assign(values.begin(), values.end()); }

@@ -2,17 +2,11 @@
 
 #include <cmath>
 
-Vector3 Vector3::operator+(const Vector3& other) const {
-  return Vector3(x + other.x, y + other.y, z + other.z);
-}
+Vector3 Vector3::operator+(const Vector3& other) const { return Vector3(x + other.x, y + other.y, z + other.z); }
 
-Vector3 Vector3::operator*(const float& factor) const {
-  return Vector3(x * factor, y * factor, z * factor);
-}
+Vector3 Vector3::operator*(const float& factor) const { return Vector3(x * factor, y * factor, z * factor); }
 
-Vector3 Vector3::operator/(float divisor) const {
-  return Vector3(x / divisor, y / divisor, z / divisor);
-}
+Vector3 Vector3::operator/(float divisor) const { return Vector3(x / divisor, y / divisor, z / divisor); }
 
 Color3 make_color3(float r, float g, float b) {
   Color3 color;
@@ -43,6 +37,4 @@ bool point_in_rect(int x, int y, float rx, float ry, float rw, float rh) {
   return point_in_rect_f(static_cast<float>(x), static_cast<float>(y), rx, ry, rw, rh);
 }
 
-bool box_contains_xy(Box box, float x, float y) {
-  return point_in_rect_f(x, y, box.x, box.y, box.width, box.height);
-}
+bool box_contains_xy(Box box, float x, float y) { return point_in_rect_f(x, y, box.x, box.y, box.width, box.height); }

@@ -84,16 +84,12 @@ bool GdiWindow::create() {
 
 LResult GdiWindow::default_window_proc(Hwnd hwnd, unsigned message, WParam wparam, LParam lparam) {
   switch (message) {
-    case WM_PAINT:
-      paint_version(hwnd);
-      return 0;
+    case WM_PAINT: paint_version(hwnd); return 0;
     case WM_LBUTTONDOWN:
       if (GdiWindow* window = find_registered(hwnd)) message_box("", window->get_class_name(), MB_OK);
       return 0;
     case WM_CREATE:
-    case WM_DESTROY:
-      return 0;
-    default:
-      return def_window_proc(hwnd, message, wparam, lparam);
+    case WM_DESTROY: return 0;
+    default: return def_window_proc(hwnd, message, wparam, lparam);
   }
 }

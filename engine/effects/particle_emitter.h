@@ -38,7 +38,7 @@ class ParticleEmitter {
   GLenum blend_src = GL_SRC_ALPHA;
   GLenum blend_dst = GL_ONE;  // additive by default
   bool alpha_test = false;
-  bool stopped = false;  // no new particles and no rebirth; the living run out
+  bool stopped = false;             // no new particles and no rebirth; the living run out
   std::vector<Particle> particles;  // dead particles stay until clear
   Vector3 position;
   Vector3 spawn_position;  // relative to position

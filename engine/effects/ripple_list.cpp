@@ -54,9 +54,9 @@ void RippleList::update(float fps) {
     ripple.alpha -= fps * ripple.fade / NOMINAL_FPS;
     ripple.size += ripple.growth;
   }
-  entries.erase(std::remove_if(entries.begin(), entries.end(),
-                               [](const RippleEntry& ripple) { return ripple.alpha < 0.0f; }),
-                entries.end());
+  entries.erase(
+      std::remove_if(entries.begin(), entries.end(), [](const RippleEntry& ripple) { return ripple.alpha < 0.0f; }),
+      entries.end());
 }
 
 void RippleList::draw() {

@@ -10,7 +10,7 @@
 
 struct RippleEntry {
   bool alive = true;
-  Vector3 position;  // centre; y is the height of the ground
+  Vector3 position;     // centre; y is the height of the ground
   float size = 0.0f;    // side length
   float growth = 0.0f;  // added to the size per update
   float alpha = 0.3f;

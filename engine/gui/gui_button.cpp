@@ -4,9 +4,8 @@
 #include "engine/core/vector.h"
 #include "engine/gui/gui_tooltip.h"
 
-GuiButton::GuiButton(const std::string& control_name, GLuint normal_image, GLuint hover_image,
-                     GLuint pressed_image, float left, float top, float control_width, float control_height,
-                     int red, int green, int blue)
+GuiButton::GuiButton(const std::string& control_name, GLuint normal_image, GLuint hover_image, GLuint pressed_image,
+                     float left, float top, float control_width, float control_height, int red, int green, int blue)
     : GuiControl(control_name, left, top, control_width, control_height, red, green, blue),
       current(normal_image),
       image1(normal_image),

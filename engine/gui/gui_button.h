@@ -6,8 +6,8 @@
 
 class GuiButton : public GuiControl {
  public:
-  GuiButton(const std::string& control_name, GLuint normal_image, GLuint hover_image, GLuint pressed_image,
-            float left, float top, float control_width, float control_height, int red, int green, int blue);
+  GuiButton(const std::string& control_name, GLuint normal_image, GLuint hover_image, GLuint pressed_image, float left,
+            float top, float control_width, float control_height, int red, int green, int blue);
 
   void on_key(KeyStates keys) override;
   void on_mouse_button(MouseEvent event, int x, int y) override;

@@ -2,9 +2,8 @@
 
 bool checkbox_debounce = false;
 
-GuiCheckbox::GuiCheckbox(const std::string& control_name, GLuint unchecked_image, GLuint checked_image,
-                         float left, float top, float control_width, float control_height, int red, int green,
-                         int blue)
+GuiCheckbox::GuiCheckbox(const std::string& control_name, GLuint unchecked_image, GLuint checked_image, float left,
+                         float top, float control_width, float control_height, int red, int green, int blue)
     : GuiImage(control_name, unchecked_image, left, top, control_width, control_height, red, green, blue),
       image_unchecked(unchecked_image),
       image_checked(checked_image) {}

@@ -11,8 +11,8 @@
 
 class GuiControl {
  public:
-  GuiControl(const std::string& control_name, float left, float top, float control_width, float control_height,
-             int red, int green, int blue);
+  GuiControl(const std::string& control_name, float left, float top, float control_width, float control_height, int red,
+             int green, int blue);
   virtual ~GuiControl();
 
   // Keyboard input; the screen sends it to its focused control only. A control

@@ -17,9 +17,8 @@ constexpr float kWrapMargin = 5.0f;
 
 }  // namespace
 
-GuiEdit::GuiEdit(const std::string& control_name, float left, float top, float control_width,
-                 float control_height, const std::string& start_text, float font_height, GLuint* glyph_textures,
-                 GLuint list_base)
+GuiEdit::GuiEdit(const std::string& control_name, float left, float top, float control_width, float control_height,
+                 const std::string& start_text, float font_height, GLuint* glyph_textures, GLuint list_base)
     : GuiLabel(control_name, font_height, glyph_textures, list_base, 0.0f, 0.0f, start_text), typed(start_text) {
   x = left;
   y = top;

@@ -9,8 +9,8 @@ class GuiLabel : public GuiControl {
  public:
   // The glyph set (height, glyph textures, first display list) is that of a
   // loaded font; the label keeps it for the rest of the run.
-  GuiLabel(const std::string& control_name, float font_height, GLuint* glyph_textures, GLuint list_base,
-           float left, float top, const std::string& label_text);
+  GuiLabel(const std::string& control_name, float font_height, GLuint* glyph_textures, GLuint list_base, float left,
+           float top, const std::string& label_text);
 
   void on_key(KeyStates keys) override;
   void on_mouse_button(MouseEvent event, int x, int y) override;

@@ -5,8 +5,8 @@ std::vector<GuiRadioButton*> radio_registry;
 GuiRadioButton::GuiRadioButton(const std::string& control_name, GLuint unchecked_image, GLuint checked_image,
                                float left, float top, float control_width, float control_height,
                                const std::string& group_name, int red, int green, int blue)
-    : GuiCheckbox(control_name, unchecked_image, checked_image, left, top, control_width, control_height, red,
-                  green, blue),
+    : GuiCheckbox(control_name, unchecked_image, checked_image, left, top, control_width, control_height, red, green,
+                  blue),
       group(group_name) {}
 
 void GuiRadioButton::uncheck_group(const std::string& group_name) {

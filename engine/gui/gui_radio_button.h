@@ -15,9 +15,9 @@ extern std::vector<GuiRadioButton*> radio_registry;
 
 class GuiRadioButton : public GuiCheckbox {
  public:
-  GuiRadioButton(const std::string& control_name, GLuint unchecked_image, GLuint checked_image, float left,
-                 float top, float control_width, float control_height, const std::string& group_name, int red,
-                 int green, int blue);
+  GuiRadioButton(const std::string& control_name, GLuint unchecked_image, GLuint checked_image, float left, float top,
+                 float control_width, float control_height, const std::string& group_name, int red, int green,
+                 int blue);
 
   void on_mouse_button(MouseEvent event, int x, int y) override;
   // Selects the button from code.

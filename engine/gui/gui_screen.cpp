@@ -96,8 +96,7 @@ GuiControl* GuiScreen::build_control(const GuiControlDesc& d, TextureSource* tex
       return new GuiCheckbox(d.name, t[0], t[1], rect.x, rect.y, rect.width, rect.height, d.r, d.g, d.b);
     case GuiControlType::RADIOBUTTON:
       t = load_pictures(textures, filter, {&d.image1, &d.image2});
-      return new GuiRadioButton(d.name, t[0], t[1], rect.x, rect.y, rect.width, rect.height, d.group, d.r, d.g,
-                                d.b);
+      return new GuiRadioButton(d.name, t[0], t[1], rect.x, rect.y, rect.width, rect.height, d.group, d.r, d.g, d.b);
     case GuiControlType::SLIDER:
       t = load_pictures(textures, filter, {&d.image1, &d.image2});
       return new GuiSlider(d.name, t[0], t[1], rect.x, rect.y, rect.width, rect.height, d.max_arr, d.hod_arr,

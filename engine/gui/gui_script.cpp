@@ -20,9 +20,9 @@ constexpr unsigned bit(ScriptKey key) { return 1u << static_cast<unsigned>(key);
 
 // Indexed by ScriptKey.
 const char* const kKeyPatterns[] = {
-    " name %s\n",  " rect %f %f %f %f\n", " image1 %s\n", " image2 %s\n", " image3 %s\n",
-    " color %d %d %d\n", " group %s\n", " data1 %s\n", " size %d\n", " text %s\n",
-    " max_arr %d\n", " hod_arr %d\n", " akt_arr %d\n",
+    " name %s\n",        " rect %f %f %f %f\n", " image1 %s\n",  " image2 %s\n", " image3 %s\n",
+    " color %d %d %d\n", " group %s\n",         " data1 %s\n",   " size %d\n",   " text %s\n",
+    " max_arr %d\n",     " hod_arr %d\n",       " akt_arr %d\n",
 };
 
 struct WordKey {
@@ -60,7 +60,8 @@ struct TypeRule {
 
 using K = ScriptKey;
 constexpr unsigned kPictureBase = bit(K::NAME) | bit(K::RECT) | bit(K::IMAGE1) | bit(K::COLOR);
-constexpr unsigned kTextBase = bit(K::NAME) | bit(K::RECT) | bit(K::DATA1) | bit(K::SIZE) | bit(K::TEXT) | bit(K::COLOR);
+constexpr unsigned kTextBase =
+    bit(K::NAME) | bit(K::RECT) | bit(K::DATA1) | bit(K::SIZE) | bit(K::TEXT) | bit(K::COLOR);
 
 // clang-format off
 const TypeRule kTypeRules[] = {
@@ -270,8 +271,7 @@ bool read_script_line(std::FILE* file, std::string& line) {
   return false;
 }
 
-void read_gui_script(std::FILE* file, ScriptValues& values, std::vector<GuiControlDesc>& descriptions,
-                     LogFile* log) {
+void read_gui_script(std::FILE* file, ScriptValues& values, std::vector<GuiControlDesc>& descriptions, LogFile* log) {
   values.begin_load();
   ScriptReader reader(values, descriptions, log);
   std::string line;

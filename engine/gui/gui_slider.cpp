@@ -7,9 +7,8 @@
 #include "engine/core/vector.h"
 #include "engine/platform/win_types.h"
 
-GuiSlider::GuiSlider(const std::string& control_name, GLuint track_image, GLuint thumb_image, float left,
-                     float top, float control_width, float control_height, int steps_value, int thumb_pixels,
-                     int value)
+GuiSlider::GuiSlider(const std::string& control_name, GLuint track_image, GLuint thumb_image, float left, float top,
+                     float control_width, float control_height, int steps_value, int thumb_pixels, int value)
     : GuiImage(control_name, track_image, left, top, control_width, control_height, 255, 255, 255),
       track(track_image),
       thumb(thumb_image),

@@ -50,8 +50,7 @@ void Model::draw_arrays() {
     // An optional array is used only when it holds an entry for every vertex.
     set_array(GL_TEXTURE_COORD_ARRAY, object.has_uv && object.uvs.size() >= declared);
     set_array(GL_NORMAL_ARRAY, object.has_normals && object.normals.size() >= declared);
-    if (!materials.empty() && object.material >= 0 &&
-        static_cast<std::size_t>(object.material) < materials.size()) {
+    if (!materials.empty() && object.material >= 0 && static_cast<std::size_t>(object.material) < materials.size()) {
       glBindTexture(GL_TEXTURE_2D, materials[object.material].gl_id);
       glEnable(GL_TEXTURE_2D);
     }

@@ -20,7 +20,7 @@ constexpr std::uint8_t MODEL_VERSION_MAX = 3;
 // no count allocates more than the rest of the file can fill.
 constexpr std::size_t VERTEX_BYTES = 3 * 4;
 constexpr std::size_t UV_BYTES = 2 * 4;
-constexpr std::size_t MATERIAL_MIN_BYTES = 2;    // two empty strings
+constexpr std::size_t MATERIAL_MIN_BYTES = 2;  // two empty strings
 constexpr std::size_t POINT_MIN_BYTES = 3 * 4 + 1;
 constexpr std::size_t OBJECT_MIN_BYTES_V1 = 3 * 4;  // F, T, N
 constexpr std::size_t OBJECT_MIN_BYTES_V2 = 4 * 4;  // material, F, T, N
@@ -154,9 +154,7 @@ bool Model::load_binary_input(BinaryInput& in) {
 
 bool Model::load_binary_v1(BinaryInput& in) { return read_binary_objects(in, false); }
 
-bool Model::load_binary_v2(BinaryInput& in) {
-  return read_binary_materials(in) && read_binary_objects(in, true);
-}
+bool Model::load_binary_v2(BinaryInput& in) { return read_binary_materials(in) && read_binary_objects(in, true); }
 
 bool Model::load_binary_v3(BinaryInput& in) {
   return read_binary_materials(in) && read_binary_points(in) && read_binary_objects(in, true);
@@ -226,9 +224,7 @@ bool Model::load_text_stream(std::istream& in) {
 
 bool Model::load_text_v10(std::istream& in) { return read_text_objects(in, false); }
 
-bool Model::load_text_v11(std::istream& in) {
-  return read_text_materials(in) && read_text_objects(in, true);
-}
+bool Model::load_text_v11(std::istream& in) { return read_text_materials(in) && read_text_objects(in, true); }
 
 bool Model::read_text_materials(std::istream& in) {
   int count = 0;

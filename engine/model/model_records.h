@@ -14,7 +14,7 @@ struct MeshObject {
   std::vector<Vector3> vertices;
   std::vector<Vector2> uvs;
   std::vector<Vector3> normals;
-  int material = -1;  // index into the model's materials, -1 for none
+  int material = -1;         // index into the model's materials, -1 for none
   bool has_uv = false;       // uvs not empty
   bool has_normals = false;  // normals not empty
 };

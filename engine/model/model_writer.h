@@ -37,10 +37,10 @@ struct ModelDescription {
     std::string name;  // such as "POINT_OHEN"
   };
   struct Object {
-    int material = -1;           // index into materials, -1 for none
-    std::vector<float> vertices; // x y z per vertex, 3 vertices per triangle
-    std::vector<float> uvs;      // u v per vertex (may be empty)
-    std::vector<float> normals;  // x y z per vertex (may be empty)
+    int material = -1;            // index into materials, -1 for none
+    std::vector<float> vertices;  // x y z per vertex, 3 vertices per triangle
+    std::vector<float> uvs;       // u v per vertex (may be empty)
+    std::vector<float> normals;   // x y z per vertex (may be empty)
   };
   std::vector<Material> materials;
   std::vector<Point> points;

@@ -122,8 +122,7 @@ struct AviDecoder::State {
     scaled.resize(static_cast<std::size_t>(row_bytes) * out_height);
     std::uint8_t* planes[4] = {scaled.data(), nullptr, nullptr, nullptr};
     int strides[4] = {row_bytes, 0, 0, 0};
-    if (sws_scale(scaler, frame->data, frame->linesize, 0, frame->height, planes, strides) != out_height)
-      return false;
+    if (sws_scale(scaler, frame->data, frame->linesize, 0, frame->height, planes, strides) != out_height) return false;
     // Bottom row first, like a bottom-up bitmap.
     for (int row = 0; row < out_height; ++row)
       std::memcpy(pixels + static_cast<std::size_t>(row) * stride,

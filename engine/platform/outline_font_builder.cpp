@@ -7,11 +7,11 @@
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
 
+#include <strings.h>
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <deque>
-#include <strings.h>
 #include <vector>
 
 #include "engine/platform/text_encoding.h"
@@ -289,8 +289,8 @@ std::string font_family_of(const std::string& file) {
   return family;
 }
 
-bool use_font_outlines(const LogicalFont& font, unsigned first, unsigned count, unsigned list_base,
-                       float deviation, float extrusion, int format, GlyphMetricsFloat* metrics) {
+bool use_font_outlines(const LogicalFont& font, unsigned first, unsigned count, unsigned list_base, float deviation,
+                       float extrusion, int format, GlyphMetricsFloat* metrics) {
   const std::string file = resolve_font_file(font);
   if (file.empty()) return false;
   FT_Library library = nullptr;

@@ -61,7 +61,7 @@ std::string font_family_of(const std::string& file);
 // first + count - 1 (code page 1250 bytes). deviation 0 takes the default
 // flattening of curves. metrics (count records) may be null. Needs a current
 // GL context; false when no font could be opened.
-bool use_font_outlines(const LogicalFont& font, unsigned first, unsigned count, unsigned list_base,
-                       float deviation, float extrusion, int format, GlyphMetricsFloat* metrics);
+bool use_font_outlines(const LogicalFont& font, unsigned first, unsigned count, unsigned list_base, float deviation,
+                       float extrusion, int format, GlyphMetricsFloat* metrics);
 
 }  // namespace platform

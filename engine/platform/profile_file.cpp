@@ -122,8 +122,8 @@ std::string join(const ProfileText& text) {
 }  // namespace
 
 std::size_t get_private_profile_string(const std::string& section, const std::string& key,
-                                       const std::string& default_value, char* buffer,
-                                       std::size_t size, const std::string& file_name) {
+                                       const std::string& default_value, char* buffer, std::size_t size,
+                                       const std::string& file_name) {
   if (!buffer || size == 0) return 0;
   std::string value = trim(default_value);
   ProfileText text;
@@ -137,8 +137,8 @@ std::size_t get_private_profile_string(const std::string& section, const std::st
   return count;
 }
 
-bool write_private_profile_string(const std::string& section, const std::string& key,
-                                  const std::string& value, const std::string& settings_name) {
+bool write_private_profile_string(const std::string& section, const std::string& key, const std::string& value,
+                                  const std::string& settings_name) {
   const std::string& file_name = settings_name;
   ProfileText text;
   ReadResult read = read_profile(file_name, &text);

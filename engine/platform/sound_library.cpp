@@ -27,9 +27,9 @@ namespace {
 
 constexpr float kVersion = 3.74f;
 constexpr const char* kVendorAddress = "www.libsdl.org/projects/SDL_mixer";
-constexpr int kChunkFrames = 1024;         // device buffer, about 23 ms at 44.1 kHz
-constexpr int kSilentChunkFrames = 4096;   // the carrier that a stream's channel loops
-constexpr int kChannelBits = 12;           // a channel handle: generation << 12 | index
+constexpr int kChunkFrames = 1024;        // device buffer, about 23 ms at 44.1 kHz
+constexpr int kSilentChunkFrames = 4096;  // the carrier that a stream's channel loops
+constexpr int kChannelBits = 12;          // a channel handle: generation << 12 | index
 constexpr int kMaxChannels = (1 << kChannelBits) - 1;
 constexpr int kMaxGeneration = (0x7fffffff >> kChannelBits) - 1;
 
@@ -167,8 +167,10 @@ class StreamDecoder {
     switch (packed) {
       case AV_SAMPLE_FMT_U8: return (plane[index] - 128) / 128.0f;
       case AV_SAMPLE_FMT_S16: return reinterpret_cast<const std::int16_t*>(plane)[index] / 32768.0f;
-      case AV_SAMPLE_FMT_S32: return static_cast<float>(reinterpret_cast<const std::int32_t*>(plane)[index] / 2147483648.0);
-      case AV_SAMPLE_FMT_S64: return static_cast<float>(reinterpret_cast<const std::int64_t*>(plane)[index] / 9223372036854775808.0);
+      case AV_SAMPLE_FMT_S32:
+        return static_cast<float>(reinterpret_cast<const std::int32_t*>(plane)[index] / 2147483648.0);
+      case AV_SAMPLE_FMT_S64:
+        return static_cast<float>(reinterpret_cast<const std::int64_t*>(plane)[index] / 9223372036854775808.0);
       case AV_SAMPLE_FMT_FLT: return reinterpret_cast<const float*>(plane)[index];
       case AV_SAMPLE_FMT_DBL: return static_cast<float>(reinterpret_cast<const double*>(plane)[index]);
       default: return 0.0f;

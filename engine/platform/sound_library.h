@@ -46,7 +46,7 @@ constexpr int FREE_CHANNEL = -1;  // as a play's channel argument: any free chan
 // other bits (sample format, hardware mixing) are accepted and ignored.
 constexpr unsigned LOOP_OFF = 0x1;
 constexpr unsigned LOOP_NORMAL = 0x2;
-constexpr unsigned MODE_DEFAULT = 0x130;     // 16-bit signed mono
+constexpr unsigned MODE_DEFAULT = 0x130;  // 16-bit signed mono
 constexpr unsigned MODE_HARDWARE_2D = 0x80000;
 
 constexpr int MAX_VOLUME = 255;

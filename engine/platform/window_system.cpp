@@ -85,8 +85,7 @@ void enqueue(Hwnd hwnd, unsigned message, WParam wparam, LParam lparam) {
   Msg msg{hwnd, message, wparam, lparam, time_get_time()};
   std::deque<Msg>& queue = state().queue;
   // Mouse moves may be coalesced; nothing else is.
-  if (message == WM_MOUSEMOVE && !queue.empty() && queue.back().message == WM_MOUSEMOVE &&
-      queue.back().hwnd == hwnd) {
+  if (message == WM_MOUSEMOVE && !queue.empty() && queue.back().message == WM_MOUSEMOVE && queue.back().hwnd == hwnd) {
     queue.back() = msg;
     return;
   }
@@ -405,8 +404,8 @@ bool register_class(const WindowClass& window_class) {
 
 bool is_class_registered(const std::string& class_name) { return state().classes.count(class_name) != 0; }
 
-Hwnd create_window(std::uint32_t ex_style, const std::string& class_name, const std::string& title,
-                   std::uint32_t style, int x, int y, int width, int height) {
+Hwnd create_window(std::uint32_t ex_style, const std::string& class_name, const std::string& title, std::uint32_t style,
+                   int x, int y, int width, int height) {
   State& s = state();
   auto it = s.classes.find(class_name);
   if (it == s.classes.end() || !init_video()) return nullptr;
@@ -421,8 +420,8 @@ Hwnd create_window(std::uint32_t ex_style, const std::string& class_name, const 
   w->y = y;
   w->width = width;
   w->height = height;
-  w->fullscreen = (style & WS_POPUP) && s.pending_mode.valid && s.pending_mode.mode.w == width &&
-                  s.pending_mode.mode.h == height;
+  w->fullscreen =
+      (style & WS_POPUP) && s.pending_mode.valid && s.pending_mode.mode.w == width && s.pending_mode.mode.h == height;
   if (!make_sdl_window(w)) {
     delete w;
     return nullptr;
@@ -689,9 +688,9 @@ int punctuation_virtual_key(SDL_Keycode key) {
     SDL_Keycode key;
     int vk;
   } table[] = {
-      {';', VK_OEM_1}, {'=', VK_OEM_PLUS}, {',', VK_OEM_COMMA}, {'-', VK_OEM_MINUS},
-      {'.', VK_OEM_PERIOD}, {'/', VK_OEM_2}, {'`', VK_OEM_3}, {'[', VK_OEM_4},
-      {'\\', VK_OEM_5}, {']', VK_OEM_6}, {'\'', VK_OEM_7},
+      {';', VK_OEM_1},      {'=', VK_OEM_PLUS}, {',', VK_OEM_COMMA}, {'-', VK_OEM_MINUS},
+      {'.', VK_OEM_PERIOD}, {'/', VK_OEM_2},    {'`', VK_OEM_3},     {'[', VK_OEM_4},
+      {'\\', VK_OEM_5},     {']', VK_OEM_6},    {'\'', VK_OEM_7},
   };
   for (const auto& entry : table)
     if (entry.key == key) return entry.vk;

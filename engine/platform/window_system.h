@@ -24,8 +24,8 @@ bool is_class_registered(const std::string& class_name);
 // Creates a hidden native window of a registered class; x, y place the client
 // area, width x height is its size. WM_CREATE reaches the procedure before this
 // returns. Null when the class is unknown or SDL refuses the window.
-Hwnd create_window(std::uint32_t ex_style, const std::string& class_name, const std::string& title,
-                   std::uint32_t style, int x, int y, int width, int height);
+Hwnd create_window(std::uint32_t ex_style, const std::string& class_name, const std::string& title, std::uint32_t style,
+                   int x, int y, int width, int height);
 // Sends WM_DESTROY and takes the native window away; the handle stays dead.
 bool destroy_window(Hwnd hwnd);
 bool is_window(Hwnd hwnd);

@@ -13,8 +13,7 @@ GLuint create_blank_texture(int width, int height) {
   return name;
 }
 
-BlankTexture::BlankTexture(float texture_width, float texture_height)
-    : width(texture_width), height(texture_height) {}
+BlankTexture::BlankTexture(float texture_width, float texture_height) : width(texture_width), height(texture_height) {}
 
 void BlankTexture::create() { texture = create_blank_texture(static_cast<int>(width), static_cast<int>(height)); }
 

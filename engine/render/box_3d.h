@@ -6,8 +6,7 @@
 
 class Box3D {
  public:
-  Box3D(GLuint box_texture, float box_x, float box_y, float box_z, float box_width, float box_height,
-        float box_depth);
+  Box3D(GLuint box_texture, float box_x, float box_y, float box_z, float box_width, float box_height, float box_depth);
 
   virtual void draw();
 

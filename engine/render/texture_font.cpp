@@ -37,8 +37,7 @@ void glyph_failed() { error_log.report(6, true, true, "FT_Load_Glyph failed", "C
 // Loads glyph c as a bitmap glyph; every failure is the glyph report (and null).
 FT_BitmapGlyph render_glyph(FT_Face face, unsigned c) {
   FT_Glyph glyph = nullptr;
-  if (FT_Load_Glyph(face, FT_Get_Char_Index(face, c), FT_LOAD_DEFAULT) != 0 ||
-      FT_Get_Glyph(face->glyph, &glyph) != 0) {
+  if (FT_Load_Glyph(face, FT_Get_Char_Index(face, c), FT_LOAD_DEFAULT) != 0 || FT_Get_Glyph(face->glyph, &glyph) != 0) {
     glyph_failed();
     return nullptr;
   }

@@ -29,7 +29,7 @@ constexpr ExtensionFormat kImageFormats[] = {
 
 // Screenshot formats 0 .. 6; any other number saves a JPEG with the library's defaults.
 constexpr ScreenshotFormat kScreenshotFormats[] = {
-    {FIF_BMP, 0},     {FIF_BMP, 1},     {FIF_JPEG, 0x80},  {FIF_JPEG, 0x100},
+    {FIF_BMP, 0},      {FIF_BMP, 1},      {FIF_JPEG, 0x80},  {FIF_JPEG, 0x100},
     {FIF_JPEG, 0x200}, {FIF_JPEG, 0x400}, {FIF_JPEG, 0x800},
 };
 constexpr ScreenshotFormat kDefaultScreenshotFormat = {FIF_JPEG, 0};
@@ -96,8 +96,8 @@ bool save_image(FREE_IMAGE_FORMAT format, FIBITMAP* bitmap, const std::string& p
   if (!file) return false;
   ImageFile image{file, false};
   FreeImageIO io{read_nothing, write_file, seek_file, tell_file};
-  const bool saved = FreeImage_SaveToHandle(format, bitmap, &io, static_cast<fi_handle>(&image), flags) != 0 &&
-                     std::ferror(file) == 0;
+  const bool saved =
+      FreeImage_SaveToHandle(format, bitmap, &io, static_cast<fi_handle>(&image), flags) != 0 && std::ferror(file) == 0;
   return std::fclose(file) == 0 && saved;
 }
 
@@ -175,8 +175,8 @@ int key_row_fast(const unsigned char* source, int pixel_step, int width, const C
   // Keys outside 0 .. 255 never match a byte exactly, which the word compare would get wrong.
   const bool byte_key = (key.r | key.g | key.b) >= 0 && key.r < 256 && key.g < 256 && key.b < 256;
   if (key.tolerance != 0 || !byte_key) return 0;
-  const std::uint32_t key_word =
-      static_cast<std::uint32_t>(key.b) | static_cast<std::uint32_t>(key.g) << 8 | static_cast<std::uint32_t>(key.r) << 16;
+  const std::uint32_t key_word = static_cast<std::uint32_t>(key.b) | static_cast<std::uint32_t>(key.g) << 8 |
+                                 static_cast<std::uint32_t>(key.r) << 16;
   if (pixel_step == 3) return key_row_exact<3>(source, width, key_word, rgba);
   if (pixel_step == 4) return key_row_exact<4>(source, width, key_word, rgba);
   return 0;
@@ -184,8 +184,7 @@ int key_row_fast(const unsigned char* source, int pixel_step, int width, const C
 
 }  // namespace
 
-void key_row_to_rgba(const unsigned char* source, int pixel_step, int width, const ColorKey& key,
-                     unsigned char* rgba) {
+void key_row_to_rgba(const unsigned char* source, int pixel_step, int width, const ColorKey& key, unsigned char* rgba) {
   const int t = key.tolerance;
   const int done = key_row_fast(source, pixel_step, width, key, rgba);
   source += static_cast<std::ptrdiff_t>(done) * pixel_step;
@@ -269,7 +268,8 @@ void TextureStore::load_entry(TextureEntry& entry) {
   unsigned char* rgba = rgba_pixels.room(static_cast<std::size_t>(width) * height * 4);
   const ColorKey key{entry.key_r, entry.key_g, entry.key_b, entry.key_tolerance};
   for (int y = 0; y < height; ++y)  // scanline 0 is the bottom row: the texture's first row
-    key_row_to_rgba(FreeImage_GetScanLine(dib, y), pixel_step, width, key, rgba + static_cast<std::size_t>(y) * width * 4);
+    key_row_to_rgba(FreeImage_GetScanLine(dib, y), pixel_step, width, key,
+                    rgba + static_cast<std::size_t>(y) * width * 4);
 
   total_bytes += width * height * 4;
   log.write_line(format_string("Image Name : %s", entry.file_name.c_str()));
@@ -317,8 +317,7 @@ GLuint TextureStore::create_gl_texture(int width, int height, int bpp, const uns
   else
     glTexImage2D(GL_TEXTURE_2D, 0, 4, upload_width, upload_height, 0, GL_RGBA, GL_UNSIGNED_BYTE, upload);
 
-  log.write_line(
-      format_string(" Width : %d \n Height : %d \n Bpp : %d \n Filter : %#x", width, height, bpp, filter));
+  log.write_line(format_string(" Width : %d \n Height : %d \n Bpp : %d \n Filter : %#x", width, height, bpp, filter));
   if (scaled) log.write_line(format_string(" ScaleW : %d\n ScaleH : %d", target_width, target_height));
   return name;
 }

@@ -71,8 +71,7 @@ struct ColorKey {
 // Converts one row of blue-green-red source pixels (pixel_step bytes apart)
 // into red-green-blue-alpha pixels; alpha is 0 where all three channels lie
 // within the key's tolerance, 255 elsewhere.
-void key_row_to_rgba(const unsigned char* source, int pixel_step, int width, const ColorKey& key,
-                     unsigned char* rgba);
+void key_row_to_rgba(const unsigned char* source, int pixel_step, int width, const ColorKey& key, unsigned char* rgba);
 
 // A buffer kept from one picture to the next: it grows to the largest size
 // asked for and is never cleared, as every byte is written before it is read.

@@ -30,9 +30,9 @@ struct ExtensionKind {
 };
 
 constexpr ExtensionKind kExtensionKinds[] = {
-    {"mp3", FileKind::sampled}, {"mp2", FileKind::sampled}, {"wav", FileKind::sampled}, {"ogg", FileKind::sampled},
-    {"mid", FileKind::module},  {"xm", FileKind::module},   {"mod", FileKind::module},  {"s3m", FileKind::module},
-    {"it", FileKind::module},
+    {"mp3", FileKind::sampled}, {"mp2", FileKind::sampled}, {"wav", FileKind::sampled},
+    {"ogg", FileKind::sampled}, {"mid", FileKind::module},  {"xm", FileKind::module},
+    {"mod", FileKind::module},  {"s3m", FileKind::module},  {"it", FileKind::module},
 };
 
 FileKind kind_of_extension(const std::string& extension) {
@@ -96,10 +96,8 @@ SoundId SoundManager::load(const std::string& path) {
     case FileKind::sampled:
       if (file_length(path) / 1000 < kStreamSizeThousands) return load_sample(path);
       return open_stream(path);
-    case FileKind::module:
-      return load_module(path);
-    case FileKind::unknown:
-      break;
+    case FileKind::module: return load_module(path);
+    case FileKind::unknown: break;
   }
   return -1;
 }

@@ -109,8 +109,7 @@ void AviPlayer::grab_frame() {
   glBindTexture(GL_TEXTURE_2D, texture);
   glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, texture_width, texture_height, BGR_ORDER, GL_UNSIGNED_BYTE,
-                  pixels.data());
+  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, texture_width, texture_height, BGR_ORDER, GL_UNSIGNED_BYTE, pixels.data());
   glPopClientAttrib();
 }
 

@@ -50,8 +50,8 @@ class AviPlayer {
 
  private:
   std::unique_ptr<platform::AviDecoder> decoder;  // non-null exactly when open
-  std::vector<std::uint8_t> pixels;  // the texture-sized frame, BGR, bottom row first
-  int pixel_stride = 0;              // rows padded to 4 bytes, like a bitmap
+  std::vector<std::uint8_t> pixels;               // the texture-sized frame, BGR, bottom row first
+  int pixel_stride = 0;                           // rows padded to 4 bytes, like a bitmap
   bool reached_end = false;
 
   static std::uint32_t last_tick;  // 0: no advance yet

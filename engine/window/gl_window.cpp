@@ -38,10 +38,10 @@ struct MouseMapping {
   int code;
 };
 constexpr MouseMapping kMouseMessages[] = {
-    {WM_LBUTTONDOWN, MOUSE_LEFT_DOWN},     {WM_RBUTTONDOWN, MOUSE_RIGHT_DOWN},
-    {WM_MBUTTONDOWN, MOUSE_MIDDLE_DOWN},   {WM_LBUTTONDBLCLK, MOUSE_LEFT_DOUBLE},
+    {WM_LBUTTONDOWN, MOUSE_LEFT_DOWN},      {WM_RBUTTONDOWN, MOUSE_RIGHT_DOWN},
+    {WM_MBUTTONDOWN, MOUSE_MIDDLE_DOWN},    {WM_LBUTTONDBLCLK, MOUSE_LEFT_DOUBLE},
     {WM_RBUTTONDBLCLK, MOUSE_RIGHT_DOUBLE}, {WM_MBUTTONDBLCLK, MOUSE_MIDDLE_DOUBLE},
-    {WM_LBUTTONUP, MOUSE_LEFT_UP},         {WM_RBUTTONUP, MOUSE_RIGHT_UP},
+    {WM_LBUTTONUP, MOUSE_LEFT_UP},          {WM_RBUTTONUP, MOUSE_RIGHT_UP},
     {WM_MBUTTONUP, MOUSE_MIDDLE_UP},
 };
 
@@ -221,9 +221,7 @@ LResult GlWindow::window_proc(Hwnd window, unsigned message, WParam wparam, LPar
   }
 
   switch (message) {
-    case WM_CREATE:
-      timer_start_pending = true;
-      return 0;
+    case WM_CREATE: timer_start_pending = true; return 0;
     case WM_SIZE:
       if (self) self->call_resize(window);
       return 0;

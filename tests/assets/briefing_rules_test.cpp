@@ -49,11 +49,13 @@ std::string lower(const std::string& text) {
 }
 
 int count_of(const Army& army, int type) {
-  return static_cast<int>(std::count_if(army.units.begin(), army.units.end(), [type](const Unit& u) { return u.type == type; }));
+  return static_cast<int>(
+      std::count_if(army.units.begin(), army.units.end(), [type](const Unit& u) { return u.type == type; }));
 }
 
 bool names(const std::string& text, const std::vector<std::string>& stems) {
-  return std::any_of(stems.begin(), stems.end(), [&](const std::string& s) { return text.find(s) != std::string::npos; });
+  return std::any_of(stems.begin(), stems.end(),
+                     [&](const std::string& s) { return text.find(s) != std::string::npos; });
 }
 
 // The sentences of a text (lower case), the line breaks of the briefings dropped.
@@ -138,8 +140,8 @@ TEST_F(BriefingRules, BriefingsNameOnlyTheButtonsTheirBuyPanelShows) {
       const auto n = std::find_if(PANEL_NAMES.begin(), PANEL_NAMES.end(),
                                   [&](const Named& named) { return std::string(named.control_id) == id; });
       ASSERT_NE(n, PANEL_NAMES.end()) << id << " has no name in the texts";
-      EXPECT_TRUE(names(briefing(row.level), n->stems)) << "mission " << row.level + 1 << " brings " << id
-                                                        << " without naming it";
+      EXPECT_TRUE(names(briefing(row.level), n->stems))
+          << "mission " << row.level + 1 << " brings " << id << " without naming it";
     }
 }
 
@@ -318,10 +320,8 @@ TEST_F(BattleFacts, GiftsAndTheSurvivalClockOnlyWhereTheBattleBringsThem) {
 }
 
 TEST_F(BattleFacts, CratesCarryWhatTheTextsSayFromTheLevelTheyFallOn) {
-  const std::vector<std::pair<int, std::vector<std::string>>> contents = {{BONUS_GOLD, {"zlato"}},
-                                                                          {BONUS_STONE, {"kamení"}},
-                                                                          {BONUS_MANA, {"manu", "mana"}},
-                                                                          {BONUS_RESEARCH, {"výzkum"}}};
+  const std::vector<std::pair<int, std::vector<std::string>>> contents = {
+      {BONUS_GOLD, {"zlato"}}, {BONUS_STONE, {"kamení"}}, {BONUS_MANA, {"manu", "mana"}}, {BONUS_RESEARCH, {"výzkum"}}};
   std::set<int> told;  // what the briefings so far said the crates carry
   for (int level = 0; level < LEVEL_COUNT; ++level) {
     SCOPED_TRACE("mission " + std::to_string(level + 1));

@@ -189,8 +189,10 @@ TEST(DataFolder, EveryPictureIsAn24BitBmpOfPowerOfTwoSidesWithItsKeyWhereMeant) 
     EXPECT_EQ(bmp.height, static_cast<uint32_t>(c.height));
     int r = 0, g = 0, b = 0;
     rgb_of(c.key, r, g, b);
-    if (c.use == Use::Keyed) EXPECT_GT(bmp.count(r, g, b), 0u);
-    else EXPECT_EQ(bmp.count(r, g, b), 0u);
+    if (c.use == Use::Keyed)
+      EXPECT_GT(bmp.count(r, g, b), 0u);
+    else
+      EXPECT_EQ(bmp.count(r, g, b), 0u);
   }
 }
 
@@ -254,8 +256,8 @@ struct ScriptCase {
 
 const std::vector<ScriptCase>& scripts() {
   static const std::vector<ScriptCase> list = [] {
-    std::vector<std::string> hud = {"ID_BUT_LISTA", "ID_BUT1", "ID_BUT2", "ID_BUT3", "ID_BUT4", "ID_BUT5",
-                                    "ID_BUTA", "ID_BUTB", "ID_BUTC", "ID_BUTD"};
+    std::vector<std::string> hud = {"ID_BUT_LISTA", "ID_BUT1", "ID_BUT2", "ID_BUT3", "ID_BUT4",
+                                    "ID_BUT5",      "ID_BUTA", "ID_BUTB", "ID_BUTC", "ID_BUTD"};
     for (auto& id : numbered("ID_JED", 1, 5)) hud.push_back(id);
     for (auto& id : numbered("ID_KOU", 1, 8)) hud.push_back(id);
     hud.push_back("ID_TRH1"), hud.push_back("ID_TRH2");
@@ -317,11 +319,11 @@ TEST(DataFolder, NoControlOfANewScreenLiesUnderTheButtonThatOpensIt) {
     const char* to;
   };
   std::vector<Switch> switches = {
-      {"menu.men", "ID_BUTTON1", "menu_vyber.men"}, {"menu.men", "ID_BUTTON2", "menu_nast.men"},
-      {"menu_vyber.men", "ID_BUT_VYZ", "menu_vyz.men"}, {"menu_vyber.men", "ID_BUT_BACK", "menu.men"},
+      {"menu.men", "ID_BUTTON1", "menu_vyber.men"},      {"menu.men", "ID_BUTTON2", "menu_nast.men"},
+      {"menu_vyber.men", "ID_BUT_VYZ", "menu_vyz.men"},  {"menu_vyber.men", "ID_BUT_BACK", "menu.men"},
       {"menu_vyz.men", "ID_BUT_BACK", "menu_vyber.men"}, {"menu_nast.men", "ID_BUT_BACK", "menu.men"},
       {"menu_hra.men", "ID_BUT_LISTA", "menu_uvod.men"}, {"menu_uvod.men", "ID_BUTTON1", "menu_hra.men"},
-      {"menu_uvod.men", "ID_BUTTON2", "menu_nap.men"}, {"menu_uvod.men", "ID_BUTTON3", "menu.men"},
+      {"menu_uvod.men", "ID_BUTTON2", "menu_nap.men"},   {"menu_uvod.men", "ID_BUTTON3", "menu.men"},
       {"menu_nap.men", "ID_BUT_BACK", "menu_uvod.men"}};
   for (auto& id : numbered("ID_BUTTON", 1, 12)) {
     switches.push_back({"menu_vyber.men", id, "menu_uvod.men"});
@@ -336,18 +338,18 @@ TEST(DataFolder, NoControlOfANewScreenLiesUnderTheButtonThatOpensIt) {
     ASSERT_NE(button, nullptr);
     for (auto& c : read_script(DATA + "Menu/" + s.to)) {
       if (c.type == "IMAGE") continue;
-      bool overlap = c.x < button->x + button->w && button->x < c.x + c.w && c.y < button->y + button->h &&
-                     button->y < c.y + c.h;
+      bool overlap =
+          c.x < button->x + button->w && button->x < c.x + c.w && c.y < button->y + button->h && button->y < c.y + c.h;
       EXPECT_FALSE(overlap) << c.id;
     }
   }
 }
 
 TEST(DataFolder, SoundsAreSixteenBitPcmAndMusicAndVideosAreThere) {
-  for (const char* f : {"jednotkaUtok1.WAV", "jednotkaUtok2.WAV", "jednotkaSmrt1.WAV", "jednotkaSmrt2.WAV",
-                        "jednotkaSmrt3.WAV", "KataluptUtok.WAV", "KatapultSmrt.wav", "lukostrelecUtok.WAV",
-                        "stisknutiTlacitka.WAV", "lukostrelecUtok2.WAV", "Dest01.wav", "Dest02.wav", "Fireball.wav",
-                        "kouzloVZ.wav", "FireballNar.wav", "going.wav"}) {
+  for (const char* f :
+       {"jednotkaUtok1.WAV", "jednotkaUtok2.WAV", "jednotkaSmrt1.WAV", "jednotkaSmrt2.WAV", "jednotkaSmrt3.WAV",
+        "KataluptUtok.WAV", "KatapultSmrt.wav", "lukostrelecUtok.WAV", "stisknutiTlacitka.WAV", "lukostrelecUtok2.WAV",
+        "Dest01.wav", "Dest02.wav", "Fireball.wav", "kouzloVZ.wav", "FireballNar.wav", "going.wav"}) {
     SCOPED_TRACE(f);
     std::string rel = std::string("sound/zvuky/") + f;
     ASSERT_TRUE(exists_exact(rel));
@@ -384,10 +386,12 @@ TEST(DataFolder, MissionTextsAreTwelveCp1250TextsAndProgressFilesHaveTheirDefaul
   for (std::string t; tokens >> t;) ends += t == "@end";
   EXPECT_EQ(ends, 12);
   // Only ASCII and the letters of CP1250 that the font shows (Czech and Latin-1 accents).
-  const std::string allowed = "\x8a\x8d\x8e\x9a\x9d\x9e\xc1\xc8\xc9\xcc\xcd\xd2\xd3\xd8\xd9\xda\xdd\xe1\xe8\xe9\xec\xed"
-                              "\xef\xf2\xf3\xf8\xf9\xfa\xfd\xcf\xe4\xf6\xfc\xc4\xd6\xdc";
+  const std::string allowed =
+      "\x8a\x8d\x8e\x9a\x9d\x9e\xc1\xc8\xc9\xcc\xcd\xd2\xd3\xd8\xd9\xda\xdd\xe1\xe8\xe9\xec\xed"
+      "\xef\xf2\xf3\xf8\xf9\xfa\xfd\xcf\xe4\xf6\xfc\xc4\xd6\xdc";
   for (unsigned char c : text) {
-    bool ok = (c >= 0x20 && c < 0x7f) || c == '\r' || c == '\n' || allowed.find(static_cast<char>(c)) != std::string::npos;
+    bool ok =
+        (c >= 0x20 && c < 0x7f) || c == '\r' || c == '\n' || allowed.find(static_cast<char>(c)) != std::string::npos;
     EXPECT_TRUE(ok) << "byte " << static_cast<int>(c);
   }
   // The progress files were written by this build or kept from the player; both parse.
@@ -395,8 +399,10 @@ TEST(DataFolder, MissionTextsAreTwelveCp1250TextsAndProgressFilesHaveTheirDefaul
   ASSERT_GE(unlocks.size(), 12u);
   EXPECT_EQ(unlocks[0], "1");
   EXPECT_GE(test_support::read_lines(DATA + "data2.txt").size(), 13u);
-  EXPECT_EQ(test_support::read_file(std::string(DRAVIK_DATA_SOURCE) + "/data1.txt"), "1\n0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n");
-  EXPECT_EQ(test_support::read_file(std::string(DRAVIK_DATA_SOURCE) + "/data2.txt"), "0\n1\n1\n1\n1\n1\n1\n1\n1\n1\n1\n1\n1\n");
+  EXPECT_EQ(test_support::read_file(std::string(DRAVIK_DATA_SOURCE) + "/data1.txt"),
+            "1\n0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n");
+  EXPECT_EQ(test_support::read_file(std::string(DRAVIK_DATA_SOURCE) + "/data2.txt"),
+            "0\n1\n1\n1\n1\n1\n1\n1\n1\n1\n1\n1\n1\n");
 }
 
 // Minimal reader of the binary model format, enough to see materials, points and extents.
@@ -412,17 +418,39 @@ ModelInfo read_model(const std::string& path) {
   ModelInfo m;
   std::string f = test_support::read_file(path);
   size_t at = 0;
-  auto i32 = [&]() { int32_t v = static_cast<int32_t>(u32(f, at)); at += 4; return v; };
-  auto f32 = [&]() { uint32_t b = u32(f, at); at += 4; float v; std::memcpy(&v, &b, 4); return v; };
-  auto str = [&]() { std::string s(f.c_str() + at); at += s.size() + 1; return s; };
+  auto i32 = [&]() {
+    int32_t v = static_cast<int32_t>(u32(f, at));
+    at += 4;
+    return v;
+  };
+  auto f32 = [&]() {
+    uint32_t b = u32(f, at);
+    at += 4;
+    float v;
+    std::memcpy(&v, &b, 4);
+    return v;
+  };
+  auto str = [&]() {
+    std::string s(f.c_str() + at);
+    at += s.size() + 1;
+    return s;
+  };
   if (f.size() < 5 || u32(f, 0) != 0xF1A6B51A) return m;
   at = 4;
   m.version = static_cast<unsigned char>(f[at++]);
   int materials = i32();
-  for (int i = 0; i < materials; ++i) { str(); m.textures.push_back(str()); }
+  for (int i = 0; i < materials; ++i) {
+    str();
+    m.textures.push_back(str());
+  }
   if (m.version == 3) {
     int points = i32();
-    for (int i = 0; i < points; ++i) { f32(); m.point_y = f32(); f32(); m.points.push_back(str()); }
+    for (int i = 0; i < points; ++i) {
+      f32();
+      m.point_y = f32();
+      f32();
+      m.points.push_back(str());
+    }
   }
   int objects = i32();
   for (int o = 0; o < objects; ++o) {
@@ -452,7 +480,8 @@ ModelInfo read_model(const std::string& path) {
 TEST(DataFolder, ModelsAreWholeWithTheirTexturesCastlesHaveAFirePointAndSymmetricWidth) {
   std::vector<std::string> files;
   for (int i = 1; i <= 12; ++i) files.push_back("level" + std::to_string(i) + ".qfo");
-  for (int i = 1; i <= 4; ++i) files.push_back("DHrad" + std::to_string(i) + ".qfo"), files.push_back("ZHrad" + std::to_string(i) + ".qfo");
+  for (int i = 1; i <= 4; ++i)
+    files.push_back("DHrad" + std::to_string(i) + ".qfo"), files.push_back("ZHrad" + std::to_string(i) + ".qfo");
   for (int i = 2; i <= 5; ++i) files.push_back("bonus" + std::to_string(i) + ".qfo");
   for (const std::string& f : files) {
     SCOPED_TRACE(f);

@@ -419,12 +419,14 @@ void expect_sheet_drawable(TextureStore& store, int handle, const SpriteSet& set
     if (sheet == 1) {
       EXPECT_NE(cells.front().mask, cells.back().mask) << "band " << band;
     } else {
-      for (int c = 1; c < columns; ++c) EXPECT_NE(cells[c - 1].mask, cells[c].mask) << "band " << band << " frame " << c;
+      for (int c = 1; c < columns; ++c)
+        EXPECT_NE(cells[c - 1].mask, cells[c].mask) << "band " << band << " frame " << c;
     }
   }
 }
 
-std::vector<int> request_sprites(TextureStore& store, const SpriteSet* begin, const SpriteSet* end, bool keep_tolerance) {
+std::vector<int> request_sprites(TextureStore& store, const SpriteSet* begin, const SpriteSet* end,
+                                 bool keep_tolerance) {
   std::vector<int> handles;
   for (const SpriteSet* s = begin; s != end; ++s) {
     if (keep_tolerance) {
@@ -442,7 +444,8 @@ std::vector<int> request_sprites(TextureStore& store, const SpriteSet* begin, co
 
 TEST_F(EngineLoadersGl, EverySpriteSheetLoadsWithItsKeyAndShowsAFigureInEveryFrame) {
   TextureStore store;
-  const std::vector<int> first = request_sprites(store, std::begin(kSpritesFirstBatch), std::end(kSpritesFirstBatch), false);
+  const std::vector<int> first =
+      request_sprites(store, std::begin(kSpritesFirstBatch), std::end(kSpritesFirstBatch), false);
   store.load_all(false);
   // The archers keep the tolerance the catapults set; the mages set their own.
   std::vector<int> second = request_sprites(store, kSpritesSecondBatch, kSpritesSecondBatch + 1, true);
@@ -450,7 +453,8 @@ TEST_F(EngineLoadersGl, EverySpriteSheetLoadsWithItsKeyAndShowsAFigureInEveryFra
   second.insert(second.end(), mages.begin(), mages.end());
   store.load_all(false);
 
-  for (std::size_t i = 0; i < first.size(); ++i) expect_sheet_drawable(store, first[i], kSpritesFirstBatch[i / 3], i % 3);
+  for (std::size_t i = 0; i < first.size(); ++i)
+    expect_sheet_drawable(store, first[i], kSpritesFirstBatch[i / 3], i % 3);
   for (std::size_t i = 0; i < second.size(); ++i)
     expect_sheet_drawable(store, second[i], kSpritesSecondBatch[i / 3], i % 3);
 }
@@ -479,9 +483,12 @@ TEST_F(EngineLoadersGl, EveryScreenScriptBuildsTheControlsTheGameLooksUp) {
     const char* file;
     std::vector<Group> groups;  // in script order
   };
-  const std::vector<std::string> hud = joined({{"ID_BUT_LISTA"}, numbered("ID_BUT", 1, 5),
-                                               {"ID_BUTA", "ID_BUTB", "ID_BUTC", "ID_BUTD"}, numbered("ID_JED", 1, 5),
-                                               numbered("ID_KOU", 1, 8), {"ID_TRH1", "ID_TRH2"}});
+  const std::vector<std::string> hud = joined({{"ID_BUT_LISTA"},
+                                               numbered("ID_BUT", 1, 5),
+                                               {"ID_BUTA", "ID_BUTB", "ID_BUTC", "ID_BUTD"},
+                                               numbered("ID_JED", 1, 5),
+                                               numbered("ID_KOU", 1, 8),
+                                               {"ID_TRH1", "ID_TRH2"}});
   const Case cases[] = {
       {"Data/Menu/menu.men", {{T::IMAGE, {"ID_IMAGE1"}}, {T::BUTTON, numbered("ID_BUTTON", 1, 4)}}},
       {"Data/Menu/menu_hra.men", {{T::IMAGE, {"ID_IMAGE1"}}, {T::BUTTON, hud}}},
@@ -554,7 +561,8 @@ TEST_F(EngineLoadersGl, EveryModelLoadsWithItsMaterialsAndCastlesHaveTheirFirePo
       EXPECT_TRUE(object.has_uv && object.has_normals) << object.name;
     }
     // A missing material picture would end the program inside the store: name it first.
-    for (const ModelMaterial& material : model.materials) ASSERT_TRUE(exists_exact(material.texture_path)) << material.texture_path;
+    for (const ModelMaterial& material : model.materials)
+      ASSERT_TRUE(exists_exact(material.texture_path)) << material.texture_path;
     model.load_textures(&store);
     for (const ModelMaterial& material : model.materials) EXPECT_NE(material.gl_id, 0u) << material.texture_path;
 
@@ -610,10 +618,10 @@ TEST_F(EngineLoadersSound, EveryMusicTrackDecodesToItsWholeLength) {
 // An effect starts from silence: a first sample at full strength clicks.
 TEST_F(EngineLoadersSound, EveryEffectStartsFromSilence) {
   ASSERT_TRUE(platform::sound::init(44100, 4, 0));
-  for (const char* file : {"jednotkaUtok1.WAV", "jednotkaUtok2.WAV", "jednotkaSmrt1.WAV", "jednotkaSmrt2.WAV",
-                           "jednotkaSmrt3.WAV", "KataluptUtok.WAV", "KatapultSmrt.wav", "lukostrelecUtok.WAV",
-                           "stisknutiTlacitka.WAV", "lukostrelecUtok2.WAV", "Dest01.wav", "Dest02.wav", "Fireball.wav",
-                           "kouzloVZ.wav", "FireballNar.wav", "going.wav"}) {
+  for (const char* file :
+       {"jednotkaUtok1.WAV", "jednotkaUtok2.WAV", "jednotkaSmrt1.WAV", "jednotkaSmrt2.WAV", "jednotkaSmrt3.WAV",
+        "KataluptUtok.WAV", "KatapultSmrt.wav", "lukostrelecUtok.WAV", "stisknutiTlacitka.WAV", "lukostrelecUtok2.WAV",
+        "Dest01.wav", "Dest02.wav", "Fireball.wav", "kouzloVZ.wav", "FireballNar.wav", "going.wav"}) {
     SCOPED_TRACE(file);
     const std::string wav = test_support::read_file(std::string("Data/sound/zvuky/") + file);
     ASSERT_GT(wav.size(), 44u + 2 * 64);
@@ -683,7 +691,8 @@ TEST_F(EngineLoadersGl, BothVideosOpenAtTwentyFiveFramesASecondWithTheirLength) 
     player.grab_frame();
     const TextureImage frame(player.texture);
     int lit = 0;
-    for (std::size_t i = 0; i < frame.rgba.size(); i += 4) lit += frame.rgba[i] + frame.rgba[i + 1] + frame.rgba[i + 2] > 60;
+    for (std::size_t i = 0; i < frame.rgba.size(); i += 4)
+      lit += frame.rgba[i] + frame.rgba[i + 1] + frame.rgba[i + 2] > 60;
     EXPECT_GT(lit, static_cast<int>(frame.rgba.size() / 4 / 20));
     player.close();
   }

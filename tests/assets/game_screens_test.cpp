@@ -43,10 +43,10 @@
 #include "game/screen_state.h"
 #include "game/side_state.h"
 #include "game/weather.h"
+#include "tests/assets/luminance.h"
 #include "tests/game/screen_test_support.h"
 #include "tests/support/battle_view.h"
 #include "tests/support/game_data.h"
-#include "tests/assets/luminance.h"
 #include "tests/support/gl_test_context.h"
 #include "tests/support/screen_probe.h"
 #include "tests/support/test_support.h"
@@ -100,21 +100,21 @@ struct Picture {
   }
 };
 
-using test_support::contrast;
-using test_support::luminance;
 using screen_probe::Bitmap;
 using screen_probe::brightness;
 using screen_probe::control_rects;
 using screen_probe::count;
 using screen_probe::difference;
 using screen_probe::expect_shows;
-using screen_probe::ink;
 using screen_probe::find_control;
+using screen_probe::ink;
 using screen_probe::Rect;
-using screen_probe::ScriptControl;
 using screen_probe::scaled;
+using screen_probe::ScriptControl;
 using screen_probe::Shade;
 using screen_probe::white;
+using test_support::contrast;
+using test_support::luminance;
 using Controls = std::vector<ScriptControl>;
 
 // A disabled control is drawn at this share of its picture's colours.
@@ -160,7 +160,8 @@ class GameScreens : public ::testing::TestWithParam<Resolution> {
       draw_castles();
     });
     for (std::size_t i = 0; i < both.rgb.size(); i += 3)
-      if (std::equal(&both.rgb[i], &both.rgb[i] + 3, &ground.rgb[i])) both.rgb[i] = both.rgb[i + 1] = both.rgb[i + 2] = 0;
+      if (std::equal(&both.rgb[i], &both.rgb[i] + 3, &ground.rgb[i]))
+        both.rgb[i] = both.rgb[i + 1] = both.rgb[i + 2] = 0;
     return both;
   }
   Picture frames(int n) {
@@ -210,9 +211,10 @@ class GameScreens : public ::testing::TestWithParam<Resolution> {
     enemy_side.castle_hp = enemy_side.castle_hp_max / 5;
     player_side.wall_height = 2.0f;
     enemy_side.wall_height = 3.0f;
-    for (int type : {UNIT_LIGHT, UNIT_HEAVY, UNIT_ARCHER, UNIT_CATAPULT, UNIT_MAGE, UNIT_TROLL}) player_army.add_unit(type);
-    for (int type : {UNIT_SKELETON, UNIT_HEAVY_ENEMY, UNIT_ARCHER_ENEMY, UNIT_CATAPULT_ENEMY, UNIT_MAGE_ENEMY,
-                     UNIT_DEVIL})
+    for (int type : {UNIT_LIGHT, UNIT_HEAVY, UNIT_ARCHER, UNIT_CATAPULT, UNIT_MAGE, UNIT_TROLL})
+      player_army.add_unit(type);
+    for (int type :
+         {UNIT_SKELETON, UNIT_HEAVY_ENEMY, UNIT_ARCHER_ENEMY, UNIT_CATAPULT_ENEMY, UNIT_MAGE_ENEMY, UNIT_DEVIL})
       enemy_army.add_unit(type);
     const GLuint fire = texture_store.gl_id(tex_fire_small);
     fireballs.launch(fire, Vector3(-3.9f, 1.5f, -1.0f), Vector3(0.05f, 0, 0), 0.5f, 0);
@@ -349,7 +351,8 @@ TEST_P(GameScreens, EveryScreenAsAPlayerSeesIt) {
     }
     ASSERT_FALSE(brightest.rgb.empty());
     save(brightest, "logo" + std::to_string(logo + 1));
-    expect_shows(brightest, logo_place, logo_place, logos[logo], {&logos[(logo + 1) % 3], &logos[(logo + 2) % 3], &black});
+    expect_shows(brightest, logo_place, logo_place, logos[logo],
+                 {&logos[(logo + 1) % 3], &logos[(logo + 2) % 3], &black});
   }
 
   // The videos some seconds into their showing: the intro (whose picture lies farther away,
@@ -392,8 +395,8 @@ TEST_P(GameScreens, EveryScreenAsAPlayerSeesIt) {
 
   // The menus, each told from the screens a slip would show in its place by its background
   // picture, where the controls leave it free, and by what it draws over it.
-  const Controls main_menu = script("menu.men"), settings = script("menu_nast.men"),
-                 levels = script("menu_vyber.men"), research = script("menu_vyz.men"), help = script("menu_nap.men");
+  const Controls main_menu = script("menu.men"), settings = script("menu_nast.men"), levels = script("menu_vyber.men"),
+                 research = script("menu_vyz.men"), help = script("menu_nap.men");
   const Bitmap main_menu_picture = background(main_menu), settings_picture = background(settings),
                levels_picture = background(levels), research_picture = background(research);
   const Bitmap pages[3] = {Bitmap::load("Data/Gfx/Nap/strana1.bmp"), Bitmap::load("Data/Gfx/Nap/strana2.bmp"),
@@ -501,8 +504,7 @@ TEST_P(GameScreens, EveryScreenAsAPlayerSeesIt) {
         }
         break;
       }
-      default:
-        break;
+      default: break;
     }
   }
 
@@ -650,8 +652,7 @@ TEST_P(GameScreens, TheCastlesLeaveTheHudAndItsPanelsClear) {
     ASSERT_GE(clear.size(), 5u) << "the HUD shows hardly a button";
     clear.push_back(panel);
     clear.push_back(texts);
-    for (const Box& box : clear)
-      EXPECT_EQ(castles.lit_count(box.grown(2)), 0) << "castle pixels in " << box;
+    for (const Box& box : clear) EXPECT_EQ(castles.lit_count(box.grown(2)), 0) << "castle pixels in " << box;
   }
 }
 
@@ -673,9 +674,10 @@ TEST_P(GameScreens, NewsLinesStayReadableOverTheCastles) {
       const LogMessage& line = message_log.lines[i];
       const float y = message_log.line_y(i);
       text_font.print(line.position.x, y, "%s", line.text.c_str());
-      const Box box{static_cast<int>(line.position.x), static_cast<int>(y), text_font.line_right[0] - static_cast<int>(line.position.x),
-                    static_cast<int>(y) + h + h / 4};
-      for (const Box& button : buttons) EXPECT_FALSE(button.overlaps(box)) << "a HUD button at " << button << " covers line " << i;
+      const Box box{static_cast<int>(line.position.x), static_cast<int>(y),
+                    text_font.line_right[0] - static_cast<int>(line.position.x), static_cast<int>(y) + h + h / 4};
+      for (const Box& button : buttons)
+        EXPECT_FALSE(button.overlaps(box)) << "a HUD button at " << button << " covers line " << i;
       double sum = 0;
       int n = 0;
       for (int py = box.y0; py < box.y1; ++py)
@@ -689,7 +691,8 @@ TEST_P(GameScreens, NewsLinesStayReadableOverTheCastles) {
                                      static_cast<unsigned char>(c.b * 255)};
       // Red, the darkest of the three, gets the lower bar.
       const double needed = c.g == 0 ? 2.0 : 3.0;
-      EXPECT_GE(contrast(luminance(text), under), needed) << "line " << i << " \"" << line.text << "\" over luminance " << under;
+      EXPECT_GE(contrast(luminance(text), under), needed)
+          << "line " << i << " \"" << line.text << "\" over luminance " << under;
     }
     EXPECT_GT(crossing, 0) << "no line crosses a castle";
   }
@@ -700,7 +703,9 @@ TEST_P(GameScreens, NewsLinesStayReadableOverTheCastles) {
 TEST_P(GameScreens, TextsLieInsideTheirPanels) {
   load_everything();
   // A pixel of a border (gold, or its dark edge) or of the background outside the panels.
-  auto off_panel = [](const unsigned char* p) { return std::max({p[0], p[1], p[2]}) >= 30 && std::abs(p[0] - p[2]) >= 20; };
+  auto off_panel = [](const unsigned char* p) {
+    return std::max({p[0], p[1], p[2]}) >= 30 && std::abs(p[0] - p[2]) >= 20;
+  };
   auto check = [&](const char* name, const Picture& with_texts, const Picture& picture, int skip_row) {
     SCOPED_TRACE(name);
     int drawn = 0, off = 0;
@@ -770,7 +775,7 @@ TEST_P(GameScreens, StonesHitTheCastlesWhereTheyStand) {
     // Stone positions (their lower left corner; stones are 0.3 wide) at the castles, which
     // the game places at x -4.9 and 5.
     const Shot shots[] = {{-4.9f, 1.0f, 1, true}, {-4.6f, top - 0.5f, 1, true}, {-4.9f, top + 0.3f, 1, false},
-                          {4.85f, 1.0f, 0, true},  {4.4f, top - 0.5f, 0, true},  {4.85f, top + 0.3f, 0, false}};
+                          {4.85f, 1.0f, 0, true}, {4.4f, top - 0.5f, 0, true},  {4.85f, top + 0.3f, 0, false}};
     for (const Shot& shot : shots) {
       SCOPED_TRACE("stone at " + std::to_string(shot.x) + ", " + std::to_string(shot.y));
       catapult_stones.reset();

@@ -78,7 +78,8 @@ struct Box {
 struct Picture {
   int width = 0, height = 0;
   std::vector<unsigned char> rgb;
-  explicit Picture(const test_support::GlTestContext& gl) : width(gl.width()), height(gl.height()), rgb(gl.read_rgb()) {}
+  explicit Picture(const test_support::GlTestContext& gl)
+      : width(gl.width()), height(gl.height()), rgb(gl.read_rgb()) {}
   const unsigned char* at(int x, int y) const { return &rgb[(static_cast<std::size_t>(y) * width + x) * 3]; }
   // The bounding box of the pixels inside the box that differ from the other picture's
   // (right and bottom excluded; empty, left >= right, when none does).
@@ -157,34 +158,35 @@ class ScreenRender : public ::testing::Test {
 const char* const kResearchHint = " <<< Ve výzkumu můžete zkoumat nové technologie! !!! ";
 
 TEST_F(ScreenRender, TheResearchHintFitsTheWindowAtEveryResolution) {
-  at_every_resolution("Data/Menu/menu_vyber.men", [&](const Resolution& r, test_support::GlTestContext& gl, Screen& drawn) {
-    GuiScreen& screen = drawn.screen;
-    TextureFont& font = drawn.font;
-    const int h = drawn.font_size;
-    const GuiControl* button = screen.get_control("ID_BUT_VYZ");
-    ASSERT_NE(button, nullptr);
-    const float x = button->x + button->width + 20;
-    const float top = button->y + button->height / 2 - h / 2;
-    const Picture before(gl);
-    font.print(x, top, kResearchHint);
-    const int right = font.line_right[0] - static_cast<int>(x);  // the viewport starts at 0
-    // The letters themselves end where the font says the line ends.
-    const Picture after(gl);
-    const Box row{0, static_cast<int>(top) - h, r.width, static_cast<int>(top) + 2 * h};
-    const Box ink = after.changed(before, row);
-    ASSERT_GT(ink.right, ink.left) << "the hint prints nothing";
-    EXPECT_GT(ink.right - ink.left, 20 * h);
-    EXPECT_NEAR(ink.right, right, h / 2);
-    EXPECT_LE(right, r.width - kWindowFrame) << "the hint runs past the window";
-    // Nor does it run into another control.
-    for (const GuiControl* control : screen.controls) {
-      if (control == button || control->name == "ID_IMAGE1") continue;
-      const bool apart = control->x > right || control->x + control->width < x || control->y > button->y + button->height ||
-                         control->y + control->height < button->y;
-      EXPECT_TRUE(apart) << control->name;
-    }
-    save_png(gl, "level_select_" + std::to_string(r.width) + "x" + std::to_string(r.height) + ".png");
-  });
+  at_every_resolution(
+      "Data/Menu/menu_vyber.men", [&](const Resolution& r, test_support::GlTestContext& gl, Screen& drawn) {
+        GuiScreen& screen = drawn.screen;
+        TextureFont& font = drawn.font;
+        const int h = drawn.font_size;
+        const GuiControl* button = screen.get_control("ID_BUT_VYZ");
+        ASSERT_NE(button, nullptr);
+        const float x = button->x + button->width + 20;
+        const float top = button->y + button->height / 2 - h / 2;
+        const Picture before(gl);
+        font.print(x, top, kResearchHint);
+        const int right = font.line_right[0] - static_cast<int>(x);  // the viewport starts at 0
+        // The letters themselves end where the font says the line ends.
+        const Picture after(gl);
+        const Box row{0, static_cast<int>(top) - h, r.width, static_cast<int>(top) + 2 * h};
+        const Box ink = after.changed(before, row);
+        ASSERT_GT(ink.right, ink.left) << "the hint prints nothing";
+        EXPECT_GT(ink.right - ink.left, 20 * h);
+        EXPECT_NEAR(ink.right, right, h / 2);
+        EXPECT_LE(right, r.width - kWindowFrame) << "the hint runs past the window";
+        // Nor does it run into another control.
+        for (const GuiControl* control : screen.controls) {
+          if (control == button || control->name == "ID_IMAGE1") continue;
+          const bool apart = control->x > right || control->x + control->width < x ||
+                             control->y > button->y + button->height || control->y + control->height < button->y;
+          EXPECT_TRUE(apart) << control->name;
+        }
+        save_png(gl, "level_select_" + std::to_string(r.width) + "x" + std::to_string(r.height) + ".png");
+      });
 }
 
 // The logos as the start screens fade them in: blended over black with the alpha test off.
@@ -297,38 +299,40 @@ TEST_F(ScreenRender, TheWebAddressLineStandsClearOfTheTitle) {
 TEST_F(ScreenRender, EveryBriefingFitsItsPanel) {
   const std::vector<std::string> texts = screen_probe::mission_texts();
   ASSERT_EQ(texts.size(), 12u);
-  at_every_resolution("Data/Menu/menu_uvod.men", [&](const Resolution& r, test_support::GlTestContext& gl, Screen& drawn) {
-    TextureStore panel_store;
-    const int panel = panel_store.add_texture("Data/Gfx/Uvod/TabulkaUvodKastrun02.bmp", F, false);
-    panel_store.load_all(false);
-    const GuiScreen& screen = drawn.screen;
-    const float x = static_cast<float>(screen.scale_x(170)), y = static_cast<float>(screen.scale_y(100));
-    int top_of_buttons = r.height;
-    for (const GuiControl* button : screen.controls) top_of_buttons = std::min(top_of_buttons, static_cast<int>(button->y));
-    for (std::size_t n = 0; n < texts.size(); ++n) {
-      SCOPED_TRACE("mission " + std::to_string(n + 1));
-      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-      Quad2D quad(panel_store.gl_id(panel), screen.scale_x(120), screen.scale_y(50), screen.scale_x(400),
-                  screen.scale_y(300));
-      quad.alpha_test = false;
-      glColor4f(1, 1, 1, 0.7f);
-      quad.draw();
-      drawn.screen.draw();
-      glColor3f(1, 1, 1);
-      const Picture before(gl);
-      drawn.font.print(x, y, "%s", texts[n].c_str());
-      for (int line = 0; line < drawn.font.line_count; ++line)
-        EXPECT_LE(drawn.font.line_right[line] - x, screen.scale_x(480 - 6)) << "line " << line + 1;
-      EXPECT_LE(y + drawn.font_size * drawn.font.line_count, top_of_buttons) << "the text runs into the buttons";
-      // The letters as printed: several lines of them, inside the frame and above the buttons.
-      const Box ink = Picture(gl).changed(before, Box{0, 0, r.width, r.height});
-      ASSERT_GT(ink.bottom - ink.top, 3 * drawn.font_size) << "the text prints less than three lines";
-      EXPECT_GE(ink.left, static_cast<int>(x) - 1);
-      EXPECT_LE(ink.right, screen.scale_x(480 - 6));
-      EXPECT_LE(ink.bottom, top_of_buttons);
-      if (n == 4) save_png(gl, "briefing5_" + std::to_string(r.width) + "x" + std::to_string(r.height) + ".png");
-    }
-  });
+  at_every_resolution(
+      "Data/Menu/menu_uvod.men", [&](const Resolution& r, test_support::GlTestContext& gl, Screen& drawn) {
+        TextureStore panel_store;
+        const int panel = panel_store.add_texture("Data/Gfx/Uvod/TabulkaUvodKastrun02.bmp", F, false);
+        panel_store.load_all(false);
+        const GuiScreen& screen = drawn.screen;
+        const float x = static_cast<float>(screen.scale_x(170)), y = static_cast<float>(screen.scale_y(100));
+        int top_of_buttons = r.height;
+        for (const GuiControl* button : screen.controls)
+          top_of_buttons = std::min(top_of_buttons, static_cast<int>(button->y));
+        for (std::size_t n = 0; n < texts.size(); ++n) {
+          SCOPED_TRACE("mission " + std::to_string(n + 1));
+          glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+          Quad2D quad(panel_store.gl_id(panel), screen.scale_x(120), screen.scale_y(50), screen.scale_x(400),
+                      screen.scale_y(300));
+          quad.alpha_test = false;
+          glColor4f(1, 1, 1, 0.7f);
+          quad.draw();
+          drawn.screen.draw();
+          glColor3f(1, 1, 1);
+          const Picture before(gl);
+          drawn.font.print(x, y, "%s", texts[n].c_str());
+          for (int line = 0; line < drawn.font.line_count; ++line)
+            EXPECT_LE(drawn.font.line_right[line] - x, screen.scale_x(480 - 6)) << "line " << line + 1;
+          EXPECT_LE(y + drawn.font_size * drawn.font.line_count, top_of_buttons) << "the text runs into the buttons";
+          // The letters as printed: several lines of them, inside the frame and above the buttons.
+          const Box ink = Picture(gl).changed(before, Box{0, 0, r.width, r.height});
+          ASSERT_GT(ink.bottom - ink.top, 3 * drawn.font_size) << "the text prints less than three lines";
+          EXPECT_GE(ink.left, static_cast<int>(x) - 1);
+          EXPECT_LE(ink.right, screen.scale_x(480 - 6));
+          EXPECT_LE(ink.bottom, top_of_buttons);
+          if (n == 4) save_png(gl, "briefing5_" + std::to_string(r.width) + "x" + std::to_string(r.height) + ".png");
+        }
+      });
 }
 
 // The battlefield of the eighth mission (snow) as the battle draws it, under the white texts
@@ -376,10 +380,11 @@ TEST_F(ScreenRender, TheSnowUnderTheWhitePanelTextsIsDarkEnoughToReadThem) {
     float x, y;
     std::string text;
   };
-  std::vector<Text> texts = {{static_cast<float>(hud.scale_x(130)), static_cast<float>(hud.scale_y(390)), "Zed : 100"},
-                             {static_cast<float>(hud.scale_x(470)), static_cast<float>(hud.scale_y(390)), "Zed : 100"},
-                             {static_cast<float>(hud.scale_x(40)), static_cast<float>(hud.scale_y(390)), "Hrad : 10000"}};
-  const char* panel[] = {"Peníze : 12000", "Kamení : 9000", "Mana : 500",      "Doly : 3",     "Hrad : 10000",
+  std::vector<Text> texts = {
+      {static_cast<float>(hud.scale_x(130)), static_cast<float>(hud.scale_y(390)), "Zed : 100"},
+      {static_cast<float>(hud.scale_x(470)), static_cast<float>(hud.scale_y(390)), "Zed : 100"},
+      {static_cast<float>(hud.scale_x(40)), static_cast<float>(hud.scale_y(390)), "Hrad : 10000"}};
+  const char* panel[] = {"Peníze : 12000", "Kamení : 9000", "Mana : 500",    "Doly : 3", "Hrad : 10000",
                          "Kovárny : 2",    "Zbrojnice : 1", "Střelnice : 1", "Dílny : 1"};
   for (int i = 0; i < 9; ++i)
     texts.push_back({static_cast<float>(hud.scale_x(555)), static_cast<float>(hud.scale_y(370) + h * i), panel[i]});

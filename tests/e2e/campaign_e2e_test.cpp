@@ -26,8 +26,7 @@ using test_support::write_file;
 namespace {
 
 // Research points of a progress file with all twelve items still for sale.
-std::string research_file(int points, const std::string& available = "111111111111")
-{
+std::string research_file(int points, const std::string& available = "111111111111") {
   return std::to_string(points) + "\n" + flag_digits::file(available);
 }
 
@@ -42,11 +41,8 @@ class DecisionClock {
             if (decided_ms >= 0 && game.screen() == SCREEN_STATISTICS) statistics_ms = elapsed_ms();
             sleep_ms(10);
           }
-        })
-  {
-  }
-  ~DecisionClock()
-  {
+        }) {}
+  ~DecisionClock() {
     stop = true;
     watcher.join();
   }
@@ -54,8 +50,7 @@ class DecisionClock {
   double seconds() const { return statistics_ms < 0 ? -1.0 : (statistics_ms - decided_ms) / 1000.0; }
 
  private:
-  long long elapsed_ms() const
-  {
+  long long elapsed_ms() const {
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
   }
   const std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
@@ -69,20 +64,16 @@ class Campaign : public GameTest {
  protected:
   explicit Campaign(const std::string& program, int width = WIDTH, int height = HEIGHT,
                     const std::string& settings = shipped_game_settings())
-      : GameTest(program, width, height, settings)
-  {
-  }
+      : GameTest(program, width, height, settings) {}
 
-  void SetUp() override
-  {
+  void SetUp() override {
     GameTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
     ASSERT_TRUE(write_file(file("Data/data2.txt"), research_file(STARTING_POINTS)));
   }
 
   // From the main menu into the battle of a level button, past its briefing.
-  void start_battle(int button)
-  {
+  void start_battle(int button) {
     open_level_select();
     game->click(layout("menu_vyber.men"), "ID_BUTTON" + std::to_string(button));
     ASSERT_TRUE(game->wait_for_screen(SCREEN_BATTLE));
@@ -93,10 +84,9 @@ class Campaign : public GameTest {
 
   // Light soldiers bought on the HUD as the gold allows, until the battle is
   // decided. No science centre is bought, so the battle earns no research
-  // points and a booked victory adds the level's bonus alone. A click buys one unless the plague (a random event from the
-  // fourth mission on) blocks unit purchases at that moment.
-  void buy_soldiers_until_decided()
-  {
+  // points and a booked victory adds the level's bonus alone. A click buys one unless the plague (a random event from
+  // the fourth mission on) blocks unit purchases at that moment.
+  void buy_soldiers_until_decided() {
     const Layout hud = layout("menu_hra.men");
     while (game->battle_result() == RESULT_RUNNING) {
       const auto affordable = [&] {
@@ -112,13 +102,12 @@ class Campaign : public GameTest {
         EXPECT_EQ(before + 1, game->stats().units_made);
       }
       ASSERT_LT(game->stats().units_made, 40) << "castles " << game->player().castle_hp << " and "
-                                               << game->enemy().castle_hp << ": soldiers never reach the castle";
+                                              << game->enemy().castle_hp << ": soldiers never reach the castle";
     }
   }
 
   // The decided battle fades to the statistics screen.
-  void expect_statistics(int result)
-  {
+  void expect_statistics(int result) {
     ASSERT_TRUE(wait_until([&] { return game->battle_result() != RESULT_RUNNING; }))
         << "castles " << game->player().castle_hp << " and " << game->enemy().castle_hp << ", units made "
         << game->stats().units_made << ", killed " << game->stats().units_killed;
@@ -146,8 +135,7 @@ class CampaignLost : public Campaign {
   CampaignLost() : Campaign(Dravik1_quick_loss) {}
 };
 
-TEST_F(CampaignWon, AVictoryUnlocksTheNextLevelAndABoughtItemStaysBought)
-{
+TEST_F(CampaignWon, AVictoryUnlocksTheNextLevelAndABoughtItemStaysBought) {
   set_progress("100000000000");
   start_to_menu();
   start_battle(1);
@@ -191,8 +179,7 @@ TEST_F(CampaignWon, AVictoryUnlocksTheNextLevelAndABoughtItemStaysBought)
   quit_and_check();
 }
 
-TEST_F(CampaignWon, WinningTheLastLevelPlaysTheOutroAndUnlocksNothing)
-{
+TEST_F(CampaignWon, WinningTheLastLevelPlaysTheOutroAndUnlocksNothing) {
   set_progress("111111111111");
   start_to_menu();
   start_battle(LEVEL_COUNT);
@@ -215,8 +202,7 @@ TEST_F(CampaignWon, WinningTheLastLevelPlaysTheOutroAndUnlocksNothing)
 // clock, and ENTER there leads on to the level select. The fade follows the
 // clock whatever the frame rate, so a slower machine only lengthens it: it
 // takes no less than 2 s, where a fade at ENTER's speed would take 0.33 s.
-TEST_F(CampaignWonFinestFilters, AVictoryReachesTheStatisticsAndEnterTheLevelSelect)
-{
+TEST_F(CampaignWonFinestFilters, AVictoryReachesTheStatisticsAndEnterTheLevelSelect) {
   set_progress("100000000000");
   start_to_menu();
   start_battle(1);
@@ -234,8 +220,7 @@ TEST_F(CampaignWonFinestFilters, AVictoryReachesTheStatisticsAndEnterTheLevelSel
   quit_and_check();
 }
 
-TEST_F(CampaignLost, ALostBattleBooksNothing)
-{
+TEST_F(CampaignLost, ALostBattleBooksNothing) {
   set_progress("100000000000");
   start_to_menu();
   start_battle(1);

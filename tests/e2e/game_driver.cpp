@@ -33,8 +33,7 @@ constexpr int CLICK_SPACING_MS = 600;
 constexpr int KEY_HOLD_MAX_MS = 10000;
 
 // The shipped "eng_config.cfi" but for the window's size.
-std::string engine_settings(int width, int height)
-{
+std::string engine_settings(int width, int height) {
   return "[GL_APP]\nrectL=0\nrectT=0\nrectR=" + std::to_string(width) + "\nrectB=" + std::to_string(height) +
          "\nfullscreen=0\nbpp=32\n";
 }
@@ -43,8 +42,7 @@ std::string engine_settings(int width, int height)
 
 void sleep_ms(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
-int brightness(const test_support::WindowPicture& picture, const GuiControl& control)
-{
+int brightness(const test_support::WindowPicture& picture, const GuiControl& control) {
   long sum = 0;
   int count = 0;
   for (int y = static_cast<int>(control.y) + 4; y < static_cast<int>(control.y + control.height) - 4; ++y)
@@ -57,36 +55,31 @@ int brightness(const test_support::WindowPicture& picture, const GuiControl& con
 
 std::string shipped_game_settings() { return read_file(std::string(DRAVIK_SOURCE_DIR) + "/data/gam_config.cfi"); }
 
-Layout::Layout(const std::string& script, int width, int height)
-{
+Layout::Layout(const std::string& script, int width, int height) {
   screen.set_screen_size(static_cast<float>(width), static_cast<float>(height));
   screen.load(script, &textures, 0x1100);
 }
 
 GameProgram::GameProgram(const std::string& folder, const std::string& program)
-    : folder(folder), program(test_support::install_game_program(folder, program))
-{
-}
+    : folder(folder), program(test_support::install_game_program(folder, program)) {}
 
 // A test that stopped early (a failed assertion) has not ended the program:
 // it is ended here, so the failure is reported now and not after the
 // program's time limit.
-GameProgram::~GameProgram()
-{
+GameProgram::~GameProgram() {
   if (!runner.joinable()) return;
   if (pid > 0) kill(pid, SIGKILL);
   runner.join();
 }
 
-bool GameProgram::start()
-{
+bool GameProgram::start() {
   if (runner.joinable()) runner.join();
   const std::string audio = folder + "/audio.raw";
   running = true;
   runner = std::thread([this, audio] {
     result = test_support::run_child(
-        program, {}, folder,
-        {{"DRAVIK_MESSAGE_BOX", "ok"}, {"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", audio}}, 300);
+        program, {}, folder, {{"DRAVIK_MESSAGE_BOX", "ok"}, {"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", audio}},
+        300);
     running = false;
   });
   // A window that goes away while xdotool walks the window tree (a short-lived
@@ -113,13 +106,11 @@ bool GameProgram::start()
 }
 
 // A program that has ended shows no screen any more: the wait ends with it.
-bool GameProgram::wait_for_screen(int state, int seconds)
-{
+bool GameProgram::wait_for_screen(int state, int seconds) {
   return wait_until([&] { return !running || screen() == state; }, seconds) && running;
 }
 
-bool GameProgram::wait_frames(int frames)
-{
+bool GameProgram::wait_frames(int frames) {
   for (int i = 0; i < frames; ++i) {
     const std::optional<std::int64_t> before = frame_stamp();
     if (!before) return false;
@@ -132,8 +123,7 @@ bool GameProgram::wait_frames(int frames)
   return true;
 }
 
-bool GameProgram::press(const std::string& key)
-{
+bool GameProgram::press(const std::string& key) {
   xdo({"keydown", key});
   // The frame being drawn may have read its events before the press came;
   // the one after it reads them with the key still down. Released after
@@ -148,8 +138,7 @@ bool GameProgram::press(const std::string& key)
   return wait_frames(2);
 }
 
-void GameProgram::click_at(int x, int y)
-{
+void GameProgram::click_at(int x, int y) {
   move_pointer(x, y);
   const auto earliest = last_click + std::chrono::milliseconds(CLICK_SPACING_MS);
   std::this_thread::sleep_until(earliest);
@@ -158,20 +147,17 @@ void GameProgram::click_at(int x, int y)
   EXPECT_TRUE(wait_frames(2));
 }
 
-void GameProgram::click(const Layout& layout, const std::string& id)
-{
+void GameProgram::click(const Layout& layout, const std::string& id) {
   const GuiControl* c = layout.control(id);
   ASSERT_NE(nullptr, c) << id;
   click_at(static_cast<int>(c->x + c->width / 2), static_cast<int>(c->y + c->height / 2));
 }
 
-void GameProgram::move_pointer(int x, int y)
-{
+void GameProgram::move_pointer(int x, int y) {
   xdo({"mousemove", "--window", window, std::to_string(x), std::to_string(y)});
 }
 
-void GameProgram::hover_at(int x, int y)
-{
+void GameProgram::hover_at(int x, int y) {
   move_pointer(x, y);
   // The frame under way may have read the pointer before it moved; the next
   // one finds the control under it after drawing, the one after that draws
@@ -179,37 +165,29 @@ void GameProgram::hover_at(int x, int y)
   EXPECT_TRUE(wait_frames(4));
 }
 
-test_support::WindowPicture GameProgram::picture(const std::string& name)
-{
+test_support::WindowPicture GameProgram::picture(const std::string& name) {
   return test_support::take_window_picture(window, folder + "/" + name);
 }
 
-int GameProgram::recent_loudness() const
-{
-  return test_support::read_disk_audio(folder + "/audio.raw").tail_peak(0.5);
-}
+int GameProgram::recent_loudness() const { return test_support::read_disk_audio(folder + "/audio.raw").tail_peak(0.5); }
 
-ChildResult GameProgram::finish()
-{
+ChildResult GameProgram::finish() {
   if (runner.joinable()) runner.join();
   return result;
 }
 
-std::optional<std::int64_t> GameProgram::frame_stamp() const
-{
+std::optional<std::int64_t> GameProgram::frame_stamp() const {
   FrameTimer timer{};
   if (!memory->read_bytes("frame_timer", &timer, sizeof timer)) return std::nullopt;
   return timer.count;
 }
 
-void GameProgram::xdo(const std::vector<std::string>& args)
-{
+void GameProgram::xdo(const std::vector<std::string>& args) {
   const ChildResult r = test_support::xdotool(args);
   EXPECT_EQ(0, r.exit_status) << r.output;
 }
 
-void GameTest::SetUp()
-{
+void GameTest::SetUp() {
   if (!test_support::display_available()) GTEST_SKIP() << "no X display";
   ASSERT_TRUE(fs::exists(program_file)) << program_file;
   game = std::make_unique<GameProgram>(file(""), program_file);
@@ -218,29 +196,25 @@ void GameTest::SetUp()
   ASSERT_TRUE(write_file(file("gam_config.cfi"), game_settings));
 }
 
-void GameTest::set_progress(const std::string& unlocks)
-{
+void GameTest::set_progress(const std::string& unlocks) {
   ASSERT_TRUE(write_file(file("Data/data1.txt"), flag_digits::file(unlocks, "\r\n")));
   unlocks_before = read_file(file("Data/data1.txt"));
   research_before = read_file(file("Data/data2.txt"));
 }
 
-void GameTest::start_to_menu()
-{
+void GameTest::start_to_menu() {
   ASSERT_TRUE(game->start());
   ASSERT_TRUE(wait_until([&] { return game->load_phase() == 3; }));
   game->press("Escape");
   ASSERT_TRUE(game->wait_for_screen(SCREEN_MAIN_MENU));
 }
 
-void GameTest::open_level_select()
-{
+void GameTest::open_level_select() {
   game->click(layout("menu.men"), "ID_BUTTON1");
   ASSERT_TRUE(game->wait_for_screen(SCREEN_LEVEL_SELECT));
 }
 
-void GameTest::quit_and_check()
-{
+void GameTest::quit_and_check() {
   ASSERT_TRUE(game->wait_for_screen(SCREEN_MAIN_MENU));
   game->press("Escape");
   const ChildResult result = game->finish();
@@ -256,8 +230,7 @@ void GameTest::quit_and_check()
   EXPECT_EQ(12, logs) << "the engine's two, the textures', seven screens' and two videos'";
 }
 
-void GameTest::expect_enabled_level_buttons(int enabled)
-{
+void GameTest::expect_enabled_level_buttons(int enabled) {
   game->hover_at(width / 2, height - 40);  // off every button
   const test_support::WindowPicture shot = game->picture("levels.ppm");
   ASSERT_FALSE(shot.empty());
@@ -274,8 +247,7 @@ void GameTest::expect_enabled_level_buttons(int enabled)
   EXPECT_GT(darkest_enabled, brightest_locked + 40) << "enabled " << darkest_enabled << ", locked " << brightest_locked;
 }
 
-void GameTest::expect_progress_kept() const
-{
+void GameTest::expect_progress_kept() const {
   EXPECT_EQ(unlocks_before, read_file(file("Data/data1.txt")));
   EXPECT_EQ(research_before, read_file(file("Data/data2.txt")));
 }

@@ -21,9 +21,9 @@
 #include "game/mission_setup.h"
 #include "game/side_state.h"
 #include "game/weather.h"
-#include "tests/support/program_memory.h"
 #include "tests/support/game_data.h"
 #include "tests/support/gl_test_context.h"
+#include "tests/support/program_memory.h"
 #include "tests/support/test_support.h"
 #include "tests/support/x_driver.h"
 
@@ -130,9 +130,7 @@ class GameTest : public ::testing::Test {
  protected:
   explicit GameTest(const std::string& program = std::string(DRAVIK_DIST_DIR) + "/Dravik1", int width = WIDTH,
                     int height = HEIGHT, const std::string& game_settings = shipped_game_settings())
-      : program_file(program), width(width), height(height), game_settings(game_settings)
-  {
-  }
+      : program_file(program), width(width), height(height), game_settings(game_settings) {}
   void SetUp() override;
 
   // A file of the program's folder.

@@ -33,8 +33,7 @@ struct Mean {
   int r, g, b;
 };
 // The mean colour of the rectangle from (x0, y0) to (x1, y1), the far edges outside.
-Mean mean(const WindowPicture& p, int x0, int y0, int x1, int y1)
-{
+Mean mean(const WindowPicture& p, int x0, int y0, int x1, int y1) {
   long r = 0, g = 0, b = 0, n = 0;
   for (int y = y0; y < y1; ++y)
     for (int x = x0; x < x1; ++x, ++n) {
@@ -49,16 +48,14 @@ Mean mean(const WindowPicture& p, int x0, int y0, int x1, int y1)
 // Every run here keeps the player's progress as it was.
 class GameE2e : public GameTest {
  protected:
-  void TearDown() override
-  {
+  void TearDown() override {
     if (game && !unlocks_before.empty()) expect_progress_kept();
   }
 
   // The buttons of a screen script (those named, or all) show their first pictures at their
   // places in the picture, within the mean difference per colour channel (more for a JPEG).
   void expect_controls_shown(const WindowPicture& picture, const char* script_name,
-                             const std::vector<std::string>& names = {}, double tolerance = 8.0) const
-  {
+                             const std::vector<std::string>& names = {}, double tolerance = 8.0) const {
     ASSERT_FALSE(picture.empty());
     int checked = 0;
     for (const ScriptControl& c : screen_probe::read_script(script(script_name), width, height)) {
@@ -73,8 +70,7 @@ class GameE2e : public GameTest {
   }
 };
 
-TEST_F(GameE2e, FromTheLogosThroughABattleBackToTheMenuAndOut)
-{
+TEST_F(GameE2e, FromTheLogosThroughABattleBackToTheMenuAndOut) {
   set_progress("100000000000");
   ASSERT_TRUE(game->start());
   ASSERT_TRUE(wait_until([&] { return game->load_phase() == 3; }));
@@ -190,8 +186,7 @@ TEST_F(GameE2e, FromTheLogosThroughABattleBackToTheMenuAndOut)
   quit_and_check();
 }
 
-TEST_F(GameE2e, ThreeUnlockedLevelsShowThreeLevelButtonsEnabled)
-{
+TEST_F(GameE2e, ThreeUnlockedLevelsShowThreeLevelButtonsEnabled) {
   set_progress("111000000000");
   start_to_menu();
   open_level_select();
@@ -201,8 +196,7 @@ TEST_F(GameE2e, ThreeUnlockedLevelsShowThreeLevelButtonsEnabled)
 }
 
 // A battle that starts with mana: the resources key casts its spell.
-TEST_F(GameE2e, ASpellKeyCastsItsSpellInABattleWithMana)
-{
+TEST_F(GameE2e, ASpellKeyCastsItsSpellInABattleWithMana) {
   set_progress("111111111100");
   start_to_menu();
   open_level_select();

@@ -31,7 +31,9 @@ struct Point {
 
 Point centre(const PixelRect& r) { return {r.x + r.w / 2, r.y + r.h / 2}; }
 
-bool black(const test_support::WindowPicture& shot, int x, int y) { return shot.at(x, y) == test_support::Rgb{0, 0, 0}; }
+bool black(const test_support::WindowPicture& shot, int x, int y) {
+  return shot.at(x, y) == test_support::Rgb{0, 0, 0};
+}
 
 // A button's centre in window coordinates (the buttons sit inside nulovani).
 Point button_centre(const TwipRect& button) {
@@ -59,7 +61,8 @@ class SetupProgram {
     runner = std::thread([this] {
       result = run_child(folder + "/setup", {}, folder, {{"DRAVIK_MESSAGE_BOX", "ok"}}, test_support::HANG_SECONDS);
     });
-    ChildResult found = test_support::xdotool({"search", "--sync", "--onlyvisible", "--name", "^Pelmont Setup Kastrun 1.0$"});
+    ChildResult found =
+        test_support::xdotool({"search", "--sync", "--onlyvisible", "--name", "^Pelmont Setup Kastrun 1.0$"});
     window = found.output.substr(0, found.output.find('\n'));
     if (found.exit_status != 0 || window.empty()) return false;
     pid = test_support::xdotool({"getwindowpid", window}).output;
@@ -94,7 +97,8 @@ class SetupProgram {
         clicked = std::chrono::steady_clock::now();
       }
       return false;
-    })) << "the list of " << combo;
+    })) << "the list of "
+        << combo;
     xdo({"key", "Up", "Up", "Up", "Up"});
     for (int i = 0; i < choice; ++i) xdo({"key", "Down"});
     xdo({"key", "Return"});
@@ -229,7 +233,8 @@ TEST_F(SetupE2e, UnwritableFileIsReportedAndTheDialogStaysOpen) {
   setup.press_button(form1_layout::quit_button);
   ChildResult result = setup.finish();
   EXPECT_EQ(result.exit_status, 0);
-  EXPECT_NE(result.output.find(u8"Pelmont Setup Kastrun 1.0: Nastavení nelze uložit do souboru:\n" + dir.file("eng_config.cfi")),
+  EXPECT_NE(result.output.find(u8"Pelmont Setup Kastrun 1.0: Nastavení nelze uložit do souboru:\n" +
+                               dir.file("eng_config.cfi")),
             std::string::npos)
       << result.output;
 }

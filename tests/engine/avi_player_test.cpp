@@ -29,9 +29,9 @@ struct Rgb {
 
 // Solid frames in these colours, except frame 2: red on top, blue below, and
 // frame 5: cyan on the left, orange on the right.
-const Rgb FRAME_COLOURS[] = {{200, 30, 30},  {30, 200, 30}, {255, 0, 0},   {30, 30, 200},
-                             {220, 220, 40}, {40, 220, 220}, {220, 40, 220}, {128, 128, 128},
-                             {250, 250, 250}, {10, 10, 10},  {90, 160, 30},  {160, 30, 90}};
+const Rgb FRAME_COLOURS[] = {{200, 30, 30},   {30, 200, 30},  {255, 0, 0},    {30, 30, 200},
+                             {220, 220, 40},  {40, 220, 220}, {220, 40, 220}, {128, 128, 128},
+                             {250, 250, 250}, {10, 10, 10},   {90, 160, 30},  {160, 30, 90}};
 constexpr Rgb SPLIT_BOTTOM = {0, 0, 255};
 constexpr Rgb SPLIT_RIGHT = {250, 120, 0};
 
@@ -77,8 +77,8 @@ Rgb pixel_at(const std::vector<std::uint8_t>& pixels, int stride, int x, int row
   if (std::abs(got.r - want.r) <= tolerance && std::abs(got.g - want.g) <= tolerance &&
       std::abs(got.b - want.b) <= tolerance)
     return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "got " << got.r << "," << got.g << "," << got.b << " want " << want.r
-                                       << "," << want.g << "," << want.b;
+  return ::testing::AssertionFailure() << "got " << got.r << "," << got.g << "," << got.b << " want " << want.r << ","
+                                       << want.g << "," << want.b;
 }
 
 class AviDecoding : public ::testing::Test {
@@ -210,14 +210,14 @@ TEST_F(AviPlayback, OpenMeasuresAndLogs) {
     EXPECT_EQ(filter, GL_LINEAR);
   }
   const std::string name = "logAviFile" + std::to_string(first + 1) + ".txt";
-  EXPECT_EQ(test_support::read_file("Data/Log/" + name),
-            "Start log file(Olvo Dravik) name : " + name + " ...OK\n\n"
-            "Start loading : v.avi\n"
-            "Loading stream AVI file\n"
-            "Width :  16\n"
-            "Height :  16\n"
-            "Num frames :  4\n"
-            "end.\n");
+  EXPECT_EQ(test_support::read_file("Data/Log/" + name), "Start log file(Olvo Dravik) name : " + name +
+                                                             " ...OK\n\n"
+                                                             "Start loading : v.avi\n"
+                                                             "Loading stream AVI file\n"
+                                                             "Width :  16\n"
+                                                             "Height :  16\n"
+                                                             "Num frames :  4\n"
+                                                             "end.\n");
 }
 
 // Filter 0 is nearest and 1 linear, both ways; any other value leaves the
@@ -329,8 +329,10 @@ TEST_F(AviPlayback, FirstDrawUploadsNothingThenFramesArriveInBgrBottomRowFirst) 
   EXPECT_EQ(player.current_frame, 2);
   player.draw();
   const auto rgb = texture_rgb(player.texture, 16, 16);
-  const auto at = [&](int x, int row) { return Rgb{rgb[(row * 16 + x) * 3], rgb[(row * 16 + x) * 3 + 1], rgb[(row * 16 + x) * 3 + 2]}; };
-  EXPECT_TRUE(near(at(3, 0), SPLIT_BOTTOM, 0));            // first texture row: the bottom of the picture
+  const auto at = [&](int x, int row) {
+    return Rgb{rgb[(row * 16 + x) * 3], rgb[(row * 16 + x) * 3 + 1], rgb[(row * 16 + x) * 3 + 2]};
+  };
+  EXPECT_TRUE(near(at(3, 0), SPLIT_BOTTOM, 0));               // first texture row: the bottom of the picture
   EXPECT_TRUE(near(at(3, 15), expected_colour(2, true), 0));  // red on top
 }
 
@@ -343,8 +345,8 @@ TEST_F(AviPlayback, SharedClockGivesFramesLoopsAndReportsTheEnd) {
     int step_ms;
     int frame;
     bool ended;
-  } steps[] = {{0, 0, false}, {400, 10, false}, {0, 10, false}, {39, 10, false}, {1, 11, false},
-               {40, 0, true}, {40, 1, true}};
+  } steps[] = {{0, 0, false},  {400, 10, false}, {0, 10, false}, {39, 10, false},
+               {1, 11, false}, {40, 0, true},    {40, 1, true}};
   for (const auto& s : steps) {
     fake_now += s.step_ms;
     player.advance();
@@ -421,11 +423,11 @@ TEST_F(AviPlayback, UndecodableStreamIsReportedAndLeavesThePlayerClosed) {
   const std::string name = player.log.get_name();
   player.log.close();
   // The stream was measured, but nothing of it is logged.
-  EXPECT_EQ(test_support::read_file("Data/Log/" + name),
-            "Start log file(Olvo Dravik) name : " + name + " ...OK\n\n"
-            "Start loading : u.avi\n"
-            "Loading stream AVI file\n"
-            "end.\n");
+  EXPECT_EQ(test_support::read_file("Data/Log/" + name), "Start log file(Olvo Dravik) name : " + name +
+                                                             " ...OK\n\n"
+                                                             "Start loading : u.avi\n"
+                                                             "Loading stream AVI file\n"
+                                                             "end.\n");
 }
 
 // Opening again after a good file: a failure closes the player, so it never

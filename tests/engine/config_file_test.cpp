@@ -12,8 +12,8 @@
 #include "engine/core/config_file.h"
 #include "tests/support/test_support.h"
 
-using test_support::TempDir;
 using test_support::file_exists;
+using test_support::TempDir;
 using test_support::write_file;
 
 namespace {
@@ -157,7 +157,7 @@ TEST(ConfigFile, ValueConversion) {
   const struct {
     const char* token;
     int value;
-  // clang-format off
+    // clang-format off
   } cases[] = {{"", 0}, {"-", 0}, {"12ab", 12}, {"\t\t8", 8}, {"-0", 0}, {"2147483647", INT_MAX},
                {"2147483648", INT_MAX}, {"-2147483648", INT_MIN}, {"-2147483649", INT_MIN},
                {"000000000000000000000000042", 42}};

@@ -74,13 +74,12 @@ TEST(HitTest, EveryEdgeIsInsideAndOneStepBeyondIsOut) {
     bool inside;
   };
   const Case cases[] = {
-      {10, 20, true},  {110, 70, true}, {110, 20, true}, {10, 70, true}, {60, 45, true},
-      {9, 45, false},  {111, 45, false}, {60, 19, false}, {60, 71, false},
+      {10, 20, true}, {110, 70, true},  {110, 20, true}, {10, 70, true},  {60, 45, true},
+      {9, 45, false}, {111, 45, false}, {60, 19, false}, {60, 71, false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(point_in_rect(c.x, c.y, 10.0f, 20.0f, 100.0f, 50.0f), c.inside) << c.x << "," << c.y;
-    EXPECT_EQ(point_in_rect_f(static_cast<float>(c.x), static_cast<float>(c.y), 10.0f, 20.0f, 100.0f, 50.0f),
-              c.inside);
+    EXPECT_EQ(point_in_rect_f(static_cast<float>(c.x), static_cast<float>(c.y), 10.0f, 20.0f, 100.0f, 50.0f), c.inside);
     Box box;
     box.x = 10.0f;
     box.y = 20.0f;
@@ -100,14 +99,11 @@ TEST(VirtualScreenTest, ScalesIntsByTheSinglePrecisionFactors) {
     int value, screen, x_result, y_result;
   };
   const Case cases[] = {
-      {640, 800, 800, 1066},   // whole pixels are never truncated one short
-      {480, 600, 450, 600},
-      {333, 1024, 532, 710},
-      {300, 768, 360, 480},
-      {100, 640, 100, 133},    // width 640 leaves x alone
-      {100, 480, 75, 100},     // height 480 leaves y alone
-      {0, 1280, 0, 0},
-      {-7, 800, -8, -11},      // truncation towards zero
+      {640, 800, 800, 1066},  // whole pixels are never truncated one short
+      {480, 600, 450, 600},  {333, 1024, 532, 710},
+      {300, 768, 360, 480},  {100, 640, 100, 133},  // width 640 leaves x alone
+      {100, 480, 75, 100},                          // height 480 leaves y alone
+      {0, 1280, 0, 0},       {-7, 800, -8, -11},    // truncation towards zero
   };
   for (const Case& c : cases) {
     EXPECT_EQ(scale_x_640(c.value, c.screen), c.x_result) << c.value << " at " << c.screen;

@@ -13,9 +13,9 @@
 
 #include "tests/support/test_support.h"
 
-using test_support::TempDir;
 using test_support::command_output;
 using test_support::read_file;
+using test_support::TempDir;
 using test_support::write_file;
 
 namespace {

@@ -12,10 +12,10 @@
 #include "engine/platform/message_box.h"
 #include "tests/support/test_support.h"
 
-using test_support::TempDir;
 using test_support::child_program;
 using test_support::read_file;
 using test_support::run_child;
+using test_support::TempDir;
 
 namespace {
 
@@ -33,8 +33,8 @@ TEST(ErrorLog, FatalReportWritesItsLineEndsWithStatusOneAndClosesTheLogs) {
   TempDir dir;
   const auto result = run_report(dir, "fatal");
   EXPECT_EQ(1, result.exit_status);
-  EXPECT_EQ(kSeparator + "START\n" +
-                "  0 :error konec(1) T :Chyba v programu L :Nemuzu nacist configuracni soubor\n" + "END\n" + kSeparator,
+  EXPECT_EQ(kSeparator + "START\n" + "  0 :error konec(1) T :Chyba v programu L :Nemuzu nacist configuracni soubor\n" +
+                "END\n" + kSeparator,
             read_file(dir.file("cerr.txt")));
   EXPECT_EQ(std::string::npos, result.output.find("[message box]")) << "show_box false shows no box";
   const std::string log = read_file(dir.file("Data/Log/EngineLog.log"));
@@ -49,8 +49,8 @@ TEST(ErrorLog, FatalReportWithBoxShowsItBeforeEnding) {
   const auto result = run_report(dir, "fatal_box", "ok");
   EXPECT_EQ(1, result.exit_status);
   EXPECT_NE(std::string::npos, result.output.find(u8"[message box] gl_0: Nepodařilo se zaregistrovat třídu"));
-  EXPECT_EQ(kSeparator + "START\n" + "  4 :error konec(1) T :Nepoda\xF8ilo se zaregistrovat t\xF8\xED" + "du L :gl_0\n" +
-                "END\n" + kSeparator,
+  EXPECT_EQ(kSeparator + "START\n" + "  4 :error konec(1) T :Nepoda\xF8ilo se zaregistrovat t\xF8\xED" +
+                "du L :gl_0\n" + "END\n" + kSeparator,
             read_file(dir.file("cerr.txt")));
 }
 
@@ -58,8 +58,8 @@ TEST(ErrorLog, NonFatalReportsReturnAndTextsAreLiteral) {
   TempDir dir;
   const auto result = run_report(dir, "nonfatal");
   EXPECT_EQ(0, result.exit_status);
-  EXPECT_EQ(kSeparator + "START\n" + "  5 :error konec(0) T : L :\n" + "  6 :error konec(0) T :text %s L :caption %d\n" +
-                "END\n" + kSeparator,
+  EXPECT_EQ(kSeparator + "START\n" + "  5 :error konec(0) T : L :\n" +
+                "  6 :error konec(0) T :text %s L :caption %d\n" + "END\n" + kSeparator,
             read_file(dir.file("cerr.txt")));
 }
 
@@ -122,7 +122,8 @@ TEST(EngineStatics, ComeBeforeTheProgramsOwnAndGoAfterThem) {
 
 // Without the test answer the box really shows and the program waits for OK.
 TEST(ErrorLog, TheBoxIsShownAndWaitsForTheUser) {
-  if (!test_support::display_available() || std::system("command -v xdotool > /dev/null && command -v xwininfo > /dev/null") != 0)
+  if (!test_support::display_available() ||
+      std::system("command -v xdotool > /dev/null && command -v xwininfo > /dev/null") != 0)
     GTEST_SKIP() << "no display, xdotool or xwininfo";
   TempDir dir;
   std::string answered;
@@ -137,8 +138,8 @@ TEST(ErrorLog, TheBoxIsShownAndWaitsForTheUser) {
         "if [ -n \"$id\" ]; then echo box; xdotool windowfocus $id key Return 2>/dev/null; sleep 0.2; "
         "xwininfo -id $id > /dev/null 2>&1 || break; else sleep 0.2; fi; done");
   });
-  const auto result = run_child(child_program("child_error_report"), {"fatal_box"}, dir.path(),
-                                {{"DRAVIK_MESSAGE_BOX", ""}}, 30);
+  const auto result =
+      run_child(child_program("child_error_report"), {"fatal_box"}, dir.path(), {{"DRAVIK_MESSAGE_BOX", ""}}, 30);
   answer.join();
   EXPECT_NE(std::string::npos, answered.find("box")) << "no box came up to be answered";
   EXPECT_EQ(1, result.exit_status) << result.output;

@@ -345,7 +345,8 @@ TEST_F(OutlineFontGl, GlyphsAreFilledExtrudedAndAdvance) {
   OutlineFont font;
   font.create(nullptr);
   ASSERT_NE(0u, font.list_base);
-  for (unsigned c : {unsigned('0'), unsigned(':'), unsigned('9'), 255u - 1}) EXPECT_TRUE(glIsList(font.list_base + c)) << c;
+  for (unsigned c : {unsigned('0'), unsigned(':'), unsigned('9'), 255u - 1})
+    EXPECT_TRUE(glIsList(font.list_base + c)) << c;
 
   // Front view: one em spans the window's height.
   glMatrixMode(GL_PROJECTION);

@@ -98,8 +98,7 @@ TEST_F(GdiWindowTest, AnEleventhWindowFailsWithTheRegistrationReport) {
   EXPECT_NE(result.output.find("built 11, last class ''"), std::string::npos) << result.output;
   EXPECT_EQ(result.output.find("created"), std::string::npos) << result.output;
   const std::string errors = test_support::read_file(dir.file("cerr.txt"));
-  EXPECT_NE(errors.find("  4 :error konec(1) T :Nepodařilo se zaregistrovat třídu L :\n"), std::string::npos)
-      << errors;
+  EXPECT_NE(errors.find("  4 :error konec(1) T :Nepodařilo se zaregistrovat třídu L :\n"), std::string::npos) << errors;
 }
 
 TEST_F(GdiWindowTest, AMissingSettingsFileEndsTheProgramInTheConstructor) {

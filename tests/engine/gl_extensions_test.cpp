@@ -16,7 +16,8 @@ using test_support::TempDir;
 std::map<std::string, std::string> gl_environment(bool anisotropy) {
   std::map<std::string, std::string> env = {
       {"SDL_VIDEODRIVER", "x11"}, {"LIBGL_ALWAYS_SOFTWARE", "1"}, {"DRAVIK_MESSAGE_BOX", "ok"}};
-  env["MESA_EXTENSION_OVERRIDE"] = anisotropy ? "GL_EXT_texture_filter_anisotropic" : "-GL_EXT_texture_filter_anisotropic";
+  env["MESA_EXTENSION_OVERRIDE"] =
+      anisotropy ? "GL_EXT_texture_filter_anisotropic" : "-GL_EXT_texture_filter_anisotropic";
   return env;
 }
 
@@ -82,8 +83,8 @@ TEST_F(GlExtensionsTest, SkipArgumentsNeitherAskNorSet) {
 
 TEST(GlExtensionsFailureTest, LibraryThatCannotStartIsAFatalReport) {
   TempDir dir;
-  const ChildResult result = test_support::run_child(test_support::child_program("child_gl_extensions"),
-                                                     {"nocontext"}, dir.path(), {{"DRAVIK_MESSAGE_BOX", "ok"}});
+  const ChildResult result = test_support::run_child(test_support::child_program("child_gl_extensions"), {"nocontext"},
+                                                     dir.path(), {{"DRAVIK_MESSAGE_BOX", "ok"}});
   EXPECT_EQ(result.exit_status, 1) << result.output;
   EXPECT_FALSE(contains(result.output, "init returned")) << result.output;
   const std::string errors = test_support::read_file(dir.file("cerr.txt"));

@@ -6,10 +6,10 @@
 #include <SDL.h>
 
 #include <cmath>
-#include <filesystem>
-#include <memory>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
+#include <memory>
 #include <regex>
 
 #include "engine/core/config_file.h"
@@ -21,8 +21,8 @@
 #include "tests/support/test_support.h"
 
 using namespace platform;
-using test_support::TempDir;
 using test_support::read_file;
+using test_support::TempDir;
 using test_support::write_file;
 
 namespace {
@@ -547,11 +547,15 @@ TEST(GlWindowProcess, StaticsBuiltBeforeTheMessageBoxCodeShowTheirBoxes) {
 TEST(GlWindowProcess, AnEleventhWindowFailsAtItsClassRegistration) {
   TempDir dir;
   write_file(dir.file("eng_config.cfi"), "[GL_APP]\nrectR=100\nrectB=100\n");
-  const auto result = run_child(child_program("child_gl_window"), {"eleven"}, dir.path(), {{"DRAVIK_MESSAGE_BOX", "ok"}});
+  const auto result =
+      run_child(child_program("child_gl_window"), {"eleven"}, dir.path(), {{"DRAVIK_MESSAGE_BOX", "ok"}});
   EXPECT_EQ(1, result.exit_status);
   const auto lines = test_support::read_lines(dir.file("cerr.txt"));
   ASSERT_EQ(5u, lines.size());
-  EXPECT_EQ("  4 :error konec(1) T :Nepoda\xF8ilo se zaregistrovat t\xF8\xED" "du L :", lines[2]);
+  EXPECT_EQ(
+      "  4 :error konec(1) T :Nepoda\xF8ilo se zaregistrovat t\xF8\xED"
+      "du L :",
+      lines[2]);
   const auto log = test_support::read_lines(dir.file("Data/Log/EngineLog.log"));
   int prepared = 0;
   for (const auto& line : log) prepared += line == "Create GL okno ....OK";
@@ -564,10 +568,12 @@ TEST(GlWindowProcess, EngineLogHoldsTheCreationAndTimingLines) {
   TempDir dir;
   write_file(dir.file("eng_config.cfi"), "[GL_APP]\nrectR=100\nrectB=100\n");
   // The child builds one window and returns without running the loop.
-  const auto result = run_child(child_program("child_gl_window"), {"create"}, dir.path(), {{"DRAVIK_MESSAGE_BOX", "ok"}});
+  const auto result =
+      run_child(child_program("child_gl_window"), {"create"}, dir.path(), {{"DRAVIK_MESSAGE_BOX", "ok"}});
   EXPECT_EQ(0, result.exit_status) << result.output;
   const std::string log = read_file(dir.file("Data/Log/EngineLog.log"));
-  EXPECT_TRUE(std::regex_search(log, std::regex("\nCreate GL okno \\.\\.\\.\\.OK\nOnInit time loding : [0-9]+\\.[0-9]{6}s\n")))
+  EXPECT_TRUE(
+      std::regex_search(log, std::regex("\nCreate GL okno \\.\\.\\.\\.OK\nOnInit time loding : [0-9]+\\.[0-9]{6}s\n")))
       << log;
 }
 

@@ -202,7 +202,8 @@ TEST_F(ControlsTest, SliderPressCreepsOneStepPerPassTowardsTheCursor) {
   struct Step {
     int cx, value;
   };
-  for (const Step& step : std::vector<Step>{{250, 51}, {250, 52}, {204, 52}, {205, 52}, {206, 53}, {150, 52}, {150, 51}}) {
+  for (const Step& step :
+       std::vector<Step>{{250, 51}, {250, 52}, {204, 52}, {205, 52}, {206, 53}, {150, 52}, {150, 51}}) {
     s.on_mouse_move(step.cx, 60);
     EXPECT_EQ(s.akt_arr, step.value) << step.cx;
   }

@@ -96,7 +96,8 @@ struct OwnedFont : TextureFont {
 // Notes each draw with the focus flag and whether lighting was on.
 class DrawProbe : public GuiImage {
  public:
-  DrawProbe(const std::string& id, std::vector<std::string>* calls) : GuiImage(id, 0, 0, 0, 1, 1, 0, 0, 0), log(calls) {}
+  DrawProbe(const std::string& id, std::vector<std::string>* calls)
+      : GuiImage(id, 0, 0, 0, 1, 1, 0, 0, 0), log(calls) {}
   void draw(bool focused) override {
     log->push_back(name + (focused ? " focused" : "") + (glIsEnabled(GL_LIGHTING) ? " lit" : ""));
   }
@@ -126,8 +127,8 @@ TEST_F(GuiGl, PicturesStandUprightInTheirTint) {
 }
 
 TEST_F(GuiGl, ButtonPicturesThroughHoverPressReleaseAndLeave) {
-  GuiButton button("ID_B", make_texture({kRed}), make_texture({kGreen}), make_texture({kBlue}), 100, 60, 80, 40,
-                   255, 255, 255);
+  GuiButton button("ID_B", make_texture({kRed}), make_texture({kGreen}), make_texture({kBlue}), 100, 60, 80, 40, 255,
+                   255, 255);
   GuiScreen screen;
   screen.controls.push_back(&button);
   auto shown = [&] {
@@ -148,12 +149,12 @@ TEST_F(GuiGl, ButtonPicturesThroughHoverPressReleaseAndLeave) {
   screen.on_mouse_move(300, 300);
   EXPECT_EQ(shown(), kRed);
   EXPECT_TRUE(glIsEnabled(GL_ALPHA_TEST));  // a button leaves alpha testing on
-  EXPECT_FALSE(tooltip_visible);  // no hint, no tooltip
+  EXPECT_FALSE(tooltip_visible);            // no hint, no tooltip
 }
 
 TEST_F(GuiGl, DisabledButtonIsGreyAndStillShowsItsHint) {
-  GuiButton button("ID_B", make_texture({kRed}), make_texture({kGreen}), make_texture({kBlue}), 100, 100, 80, 40,
-                   255, 255, 255);
+  GuiButton button("ID_B", make_texture({kRed}), make_texture({kGreen}), make_texture({kBlue}), 100, 100, 80, 40, 255,
+                   255, 255);
   button.set_hint("Cena: 500");
   button.set_enabled(false);
   button.pressed = true;
@@ -340,8 +341,7 @@ TEST_F(GuiGl, ScriptBuildsTextControlsWithFontsOfTheirOwn) {
   EXPECT_EQ(label->text, "100%");
   EXPECT_FLOAT_EQ(label->text_x, 200.0f);
   EXPECT_FLOAT_EQ(label->text_y, 200.0f);
-  EXPECT_EQ((std::vector<float>{label->x, label->y, label->width, label->height}),
-            (std::vector<float>{0, 0, 0, 0}));
+  EXPECT_EQ((std::vector<float>{label->x, label->y, label->width, label->height}), (std::vector<float>{0, 0, 0, 0}));
   EXPECT_EQ(label->font.height, 20.0f);
   EXPECT_NE(label->font.glyph_textures, nullptr);
   auto* edit = dynamic_cast<GuiEdit*>(screen.controls[1]);

@@ -137,8 +137,8 @@ TEST_F(DispatchTest, HoverTable) {
 TEST_F(DispatchTest, ClearHoverTellsEveryControl) {
   screen.focused = by_name("TOP");
   screen.clear_hover();
-  EXPECT_EQ(calls, (std::vector<std::string>{"PIC leave", "BTN leave", "TOP leave", "OFF leave", "HID leave",
-                                             "OVER leave"}));
+  EXPECT_EQ(calls,
+            (std::vector<std::string>{"PIC leave", "BTN leave", "TOP leave", "OFF leave", "HID leave", "OVER leave"}));
   EXPECT_EQ(focus_name(), "TOP");
 }
 

@@ -58,9 +58,9 @@ std::vector<std::string> summary(const std::vector<GuiControlDesc>& descriptions
 std::string fields(const GuiControlDesc& d) {
   std::ostringstream out;
   out << gui_control_type_word(d.type) << " rect " << d.x << " " << d.y << " " << d.width << " " << d.height
-      << " color " << d.r << " " << d.g << " " << d.b << " text '" << d.text << "' group '" << d.group
-      << "' data1 '" << d.data1 << "' size " << d.size << " images '" << d.image1 << "' '" << d.image2 << "' '"
-      << d.image3 << "' name '" << d.name << "' slider " << d.max_arr << " " << d.hod_arr << " " << d.akt_arr;
+      << " color " << d.r << " " << d.g << " " << d.b << " text '" << d.text << "' group '" << d.group << "' data1 '"
+      << d.data1 << "' size " << d.size << " images '" << d.image1 << "' '" << d.image2 << "' '" << d.image3
+      << "' name '" << d.name << "' slider " << d.max_arr << " " << d.hod_arr << " " << d.akt_arr;
   return out.str();
 }
 
@@ -114,7 +114,7 @@ TEST(ScriptPattern, ReadsLikeScanfAndStopsAtTheFirstMismatch) {
       {" color 255 -1 +7\n", " color %d %d %d\n", {}, {255, -1, 7}, {}},
       {" color 12abc 3\n", " color %d %d %d\n", {}, {12}, {}},
       {" size 4294967340\n", " size %d\n", {}, {44}, {}},  // the low 32 bits
-      {" object IMAGE\n", "object %s\n", {}, {}, {}},     // must start in the first column
+      {" object IMAGE\n", "object %s\n", {}, {}, {}},      // must start in the first column
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
@@ -180,10 +180,14 @@ TEST_F(ScriptTest, ReadsEveryTypeWithItsKeysOnly) {
                  }));
 
   const std::vector<std::string> log = test_support::read_lines("Data/Log/" + screen.log.get_name());
-  const std::vector<std::string> expected_tail = {
-      "Loading GUI script : " + fixture("all_types.men"), "Laoding IMAGE \"ID_BACK\"",
-      "Laoding BUTTON \"ID_BUTTON1\"", "Laoding CHECKBOX \"ID_CHECK\"", "Laoding RADIOBUTTON \"ID_RADIO\"",
-      "Laoding LABEL \"ID A\"", "Laoding EDIT \"ID_EDIT\"", "Laoding SLIDER \"ID_SLIDER\""};
+  const std::vector<std::string> expected_tail = {"Loading GUI script : " + fixture("all_types.men"),
+                                                  "Laoding IMAGE \"ID_BACK\"",
+                                                  "Laoding BUTTON \"ID_BUTTON1\"",
+                                                  "Laoding CHECKBOX \"ID_CHECK\"",
+                                                  "Laoding RADIOBUTTON \"ID_RADIO\"",
+                                                  "Laoding LABEL \"ID A\"",
+                                                  "Laoding EDIT \"ID_EDIT\"",
+                                                  "Laoding SLIDER \"ID_SLIDER\""};
   ASSERT_GE(log.size(), expected_tail.size());
   EXPECT_EQ(std::vector<std::string>(log.end() - expected_tail.size(), log.end()), expected_tail);
 }
@@ -304,9 +308,9 @@ TEST_F(ScriptTest, KeyValuesCarryOverIntoTheNextLoad) {
 
 TEST_F(ScriptTest, AValueStartingWithAHashIsAbsent) {
   ScriptValues values;
-  EXPECT_TRUE(read_text("begin GUI_editor 1.0\nobject IMAGE\n name #A\n rect 0 0 1 1\n image1 a\n color 0 0 0\n",
-                        values)
-                  .empty());
+  EXPECT_TRUE(
+      read_text("begin GUI_editor 1.0\nobject IMAGE\n name #A\n rect 0 0 1 1\n image1 a\n color 0 0 0\n", values)
+          .empty());
   EXPECT_EQ(summary(read_text("begin GUI_editor 1.0\nobject IMAGE\n name #A\n rect 0 0 1 1\n image1 a\n"
                               " color 0 0 0\n name A#\n",
                               values)),
@@ -322,8 +326,9 @@ TEST_F(ScriptTest, RectNeedsAPositiveSizeAndKeepsWhatAShortLineLeaves) {
   ASSERT_EQ(got.size(), 1u);  // completed at the first rect line
   EXPECT_EQ(got[0].x, 0.0f);
   values = ScriptValues();
-  const std::vector<GuiControlDesc> partial = read_text(start + " rect 5 6\n rect 1 2 30\n rect 7 8 x\n rect 9\n"
-                                                                " rect 1 2 3 4\n",
+  const std::vector<GuiControlDesc> partial = read_text(start +
+                                                            " rect 5 6\n rect 1 2 30\n rect 7 8 x\n rect 9\n"
+                                                            " rect 1 2 3 4\n",
                                                         values);
   ASSERT_EQ(partial.size(), 1u);
   EXPECT_EQ(partial[0].x, 1.0f);
@@ -410,8 +415,8 @@ TEST_F(ScriptTest, ASecondLoadBuildsOnlyWhatItAdded) {
 TEST_F(ScriptTest, AnEmptyPictureNameGivesNoTexture) {
   ScriptValues values;
   GuiScreen screen;
-  screen.descriptions = read_text("begin GUI_editor 1.0\nobject IMAGE\n name A\n rect 0 0 1 1\n image1 a\n color 0 0 0\n",
-                                  values);
+  screen.descriptions =
+      read_text("begin GUI_editor 1.0\nobject IMAGE\n name A\n rect 0 0 1 1\n image1 a\n color 0 0 0\n", values);
   screen.descriptions[0].image1 = "";
   FakeTextures textures;
   screen.build_controls(&textures, 0);
@@ -428,6 +433,7 @@ TEST(ScriptFile, AScriptThatCannotBeOpenedEndsTheProgram) {
     EXPECT_EQ(result.exit_status, 1) << script << result.output;
     EXPECT_EQ(result.output.find("not reached"), std::string::npos) << script;
     const std::string errors = test_support::read_file(dir.file("cerr.txt"));
-    EXPECT_NE(errors.find("  0 :error konec(1) T :" + script + " L :Error loading Menu\n"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("  0 :error konec(1) T :" + script + " L :Error loading Menu\n"), std::string::npos)
+        << errors;
   }
 }

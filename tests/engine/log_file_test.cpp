@@ -8,8 +8,8 @@
 #include "engine/core/log_file.h"
 #include "tests/support/test_support.h"
 
-using test_support::TempDir;
 using test_support::read_file;
+using test_support::TempDir;
 
 TEST(LogFile, WritesBannerLiteralTextsAndEnd) {
   TempDir dir;

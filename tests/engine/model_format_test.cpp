@@ -39,13 +39,9 @@ std::string cstr(const char* text) { return std::string(text) + '\0'; }
 // "Data/Gfx/a.bmp", the point POINT_OHEN at 1, 2, 3, one object with
 // material 0 and one face with texture coordinates and normals.
 std::string worked_v3_bytes() {
-  return std::string("\x1A\xB5\xA6\xF1", 4) + '\x03' +
-         le32(1) + cstr("m") + cstr("Data/Gfx/a.bmp") +
-         le32(1) + floats({1, 2, 3}) + cstr("POINT_OHEN") +
-         le32(1) + le32(0) +
-         le32(1) + floats({0, 0, 0, 1, 0, 0, 0, 1, 0}) +
-         le32(1) + floats({0, 0, 1, 0, 0, 1}) +
-         le32(1) + floats({0, 0, 1, 0, 0, 1, 0, 0, 1});
+  return std::string("\x1A\xB5\xA6\xF1", 4) + '\x03' + le32(1) + cstr("m") + cstr("Data/Gfx/a.bmp") + le32(1) +
+         floats({1, 2, 3}) + cstr("POINT_OHEN") + le32(1) + le32(0) + le32(1) + floats({0, 0, 0, 1, 0, 0, 0, 1, 0}) +
+         le32(1) + floats({0, 0, 1, 0, 0, 1}) + le32(1) + floats({0, 0, 1, 0, 0, 1, 0, 0, 1});
 }
 
 ModelDescription worked_description() {
@@ -78,7 +74,8 @@ std::string contents(const Model& model) {
   std::ostringstream out;
   out << model.object_count << " " << model.status << "\n";
   for (const auto& m : model.materials) out << m.name << "|" << m.texture_path << "\n";
-  for (const auto& p : model.points) out << p.name << " " << p.position.x << " " << p.position.y << " " << p.position.z << "\n";
+  for (const auto& p : model.points)
+    out << p.name << " " << p.position.x << " " << p.position.y << " " << p.position.z << "\n";
   for (const auto& o : model.objects) {
     out << o.name << " " << o.material << " " << o.vertex_count << " " << o.has_uv << o.has_normals << ":";
     for (float f : flat(o.vertices)) out << " " << f;
@@ -169,7 +166,7 @@ TEST(ModelFormat, WriterWritesWholeTrianglesOnly) {
   ModelDescription d;
   ModelDescription::Object o;
   o.vertices = {0, 0, 0, 1, 0, 0, 0, 1, 0, 5, 5};  // one triangle and a stray pair
-  o.uvs = {0, 0, 1};                                // less than one triangle
+  o.uvs = {0, 0, 1};                               // less than one triangle
   d.objects.push_back(o);
   Model model;
   ASSERT_TRUE(load_bytes(model, encode_model(d, 2)));
@@ -380,7 +377,7 @@ TEST(ModelTextFormat, QuotedStrings) {
       {"\"a\tb\nc\"", true, "a b c"},
       {"\"abc\"rest more", true, "abc"},
       {"\"\"", true, ""},
-      {"xabc\"", true, "abc"},  // the first character is dropped whatever it is
+      {"xabc\"", true, "abc"},       // the first character is dropped whatever it is
       {"\" lead\"", true, " lead"},  // a word that ends at once is still joined with one blank
       {"\"  \"x\"", true, " "},
       {"\"open end", false, "open end"},

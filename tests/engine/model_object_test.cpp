@@ -180,8 +180,7 @@ TEST(ModelObject, BoundingBoxOfAModelWithoutVerticesIsZero) {
   Model model;
   model.objects.push_back(MeshObject());
   const BoundingBox box = model.bounding_box();
-  EXPECT_TRUE(box.min_x == 0 && box.min_y == 0 && box.min_z == 0 && box.max_x == 0 && box.max_y == 0 &&
-              box.max_z == 0);
+  EXPECT_TRUE(box.min_x == 0 && box.min_y == 0 && box.min_z == 0 && box.max_x == 0 && box.max_y == 0 && box.max_z == 0);
   // A single vertex far from the origin is both corners: zero is not a corner.
   MeshObject o;
   o.vertices = {Vector3(5, 6, 7)};
@@ -224,7 +223,8 @@ TEST(ModelObject, LoadTexturesRequestsEachMaterialWithMagentaKey) {
     EXPECT_EQ(r.key_b, 255);
     EXPECT_EQ(r.tolerance, 0);
   }
-  EXPECT_EQ(store.calls, (std::vector<std::string>{"add Data/Gfx/a.bmp", "load_all", "add Data/Gfx/b.bmp", "load_all"}));
+  EXPECT_EQ(store.calls,
+            (std::vector<std::string>{"add Data/Gfx/a.bmp", "load_all", "add Data/Gfx/b.bmp", "load_all"}));
   EXPECT_EQ(model.materials[0].texture, 11);
   EXPECT_EQ(model.materials[0].gl_id, 1100u);
   EXPECT_EQ(model.materials[1].texture, 12);

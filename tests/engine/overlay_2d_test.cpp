@@ -49,7 +49,7 @@ TEST_F(Overlay2dTest, SetsAPixelProjectionWithTheOriginAtTheTopLeft) {
   end_2d();
   glFinish();
 
-  EXPECT_EQ(gl->read_pixel(2, 2).r, 255);           // top left
+  EXPECT_EQ(gl->read_pixel(2, 2).r, 255);          // top left
   EXPECT_EQ(gl->read_pixel(2, kHeight - 3).r, 0);  // bottom left
 }
 

@@ -98,14 +98,14 @@ TEST_F(EffectsGl, ParticleQuadPlaceSizeAndTextureOrientation) {
                                        0, 255, 0, 255, 255, 255});  // t = 1: green, white
   ParticleEmitter emitter = one_particle(texture, make_color3(1, 1, 1), make_color3(1, 1, 1));
   emitter.draw(0.0f, 0.0f);
-  EXPECT_TRUE(near(pixel(70, 60), {0, 255, 0})) << show(pixel(70, 60));       // bottom left
-  EXPECT_TRUE(near(pixel(90, 60), {255, 255, 255})) << show(pixel(90, 60));   // bottom right
-  EXPECT_TRUE(near(pixel(70, 40), {255, 0, 0})) << show(pixel(70, 40));       // top left
-  EXPECT_TRUE(near(pixel(90, 40), {0, 0, 255})) << show(pixel(90, 40));       // top right
-  EXPECT_TRUE(near(pixel(70, 23), {255, 0, 0})) << show(pixel(70, 23));       // its height, 50 pixels
-  EXPECT_TRUE(near(pixel(97, 23), {0, 0, 255})) << show(pixel(97, 23));       // its width, 40 pixels
-  for (const auto& outside : {std::make_pair(56, 50), std::make_pair(104, 50),
-                              std::make_pair(80, 16), std::make_pair(80, 74)})
+  EXPECT_TRUE(near(pixel(70, 60), {0, 255, 0})) << show(pixel(70, 60));      // bottom left
+  EXPECT_TRUE(near(pixel(90, 60), {255, 255, 255})) << show(pixel(90, 60));  // bottom right
+  EXPECT_TRUE(near(pixel(70, 40), {255, 0, 0})) << show(pixel(70, 40));      // top left
+  EXPECT_TRUE(near(pixel(90, 40), {0, 0, 255})) << show(pixel(90, 40));      // top right
+  EXPECT_TRUE(near(pixel(70, 23), {255, 0, 0})) << show(pixel(70, 23));      // its height, 50 pixels
+  EXPECT_TRUE(near(pixel(97, 23), {0, 0, 255})) << show(pixel(97, 23));      // its width, 40 pixels
+  for (const auto& outside :
+       {std::make_pair(56, 50), std::make_pair(104, 50), std::make_pair(80, 16), std::make_pair(80, 74)})
     EXPECT_TRUE(near(pixel(outside.first, outside.second), {0, 0, 0}))
         << outside.first << ", " << outside.second << ": " << show(pixel(outside.first, outside.second));
 }
@@ -191,8 +191,7 @@ TEST_F(EffectsGl, ParticleDrawSuspendsFogAndLighting) {
     glFogi(GL_FOG_MODE, GL_LINEAR);
     glFogf(GL_FOG_START, 0.0f);
     glFogf(GL_FOG_END, 0.001f);  // everything fully fogged red while fog is on
-    ParticleEmitter emitter =
-        one_particle(textured ? white_texture() : 0, make_color3(0, 1, 0), make_color3(0, 1, 0));
+    ParticleEmitter emitter = one_particle(textured ? white_texture() : 0, make_color3(0, 1, 0), make_color3(0, 1, 0));
     emitter.position.z = -5.0f;  // 5 units from the eye: fully fogged if fog stayed on
     emitter.alpha_test = true;
     emitter.draw(0.0f, 0.0f);
@@ -223,10 +222,10 @@ TEST_F(EffectsGl, ParticlesDrawInListOrderAndKeepTheCallersArrays) {
   ParticleEmitter emitter = one_particle(0, make_color3(1, 0, 0), make_color3(1, 0, 0));
   emitter.blend = false;
   emitter.emit(2);
-  emitter.particles[1].alive = false;                        // would be white: end colour at life 0
+  emitter.particles[1].alive = false;  // would be white: end colour at life 0
   emitter.particles[1].life = 0.0f;
   emitter.particles[2].position = Vector3(0.75f, 0.25f, 0.0f);  // half a quad to the right: x 80..120
-  emitter.particles[2].life = 0.5f;                          // half way: the colour of the mix below
+  emitter.particles[2].life = 0.5f;                             // half way: the colour of the mix below
   emitter.start_colour = make_color3(0, 1, 0);
   emitter.end_colour = make_color3(0, 0, 1);
   glEnableClientState(GL_NORMAL_ARRAY);
@@ -236,10 +235,10 @@ TEST_F(EffectsGl, ParticlesDrawInListOrderAndKeepTheCallersArrays) {
   EXPECT_FALSE(glIsEnabled(GL_VERTEX_ARRAY));
   EXPECT_FALSE(glIsEnabled(GL_COLOR_ARRAY));
   glDisableClientState(GL_NORMAL_ARRAY);
-  const Rgb first{0, 255, 0};      // life 1 of 1: the start colour (now green)
-  const Rgb second{0, 128, 128};   // life 0.5: half green, half blue
+  const Rgb first{0, 255, 0};     // life 1 of 1: the start colour (now green)
+  const Rgb second{0, 128, 128};  // life 0.5: half green, half blue
   EXPECT_TRUE(near(pixel(70, 50), first)) << show(pixel(70, 50));
-  EXPECT_TRUE(near(pixel(90, 50), second)) << show(pixel(90, 50));   // the later one on top
+  EXPECT_TRUE(near(pixel(90, 50), second)) << show(pixel(90, 50));  // the later one on top
   EXPECT_TRUE(near(pixel(110, 50), second)) << show(pixel(110, 50));
   EXPECT_TRUE(near(pixel(124, 50), {0, 0, 0})) << show(pixel(124, 50));
   GLfloat colour[4] = {};
@@ -263,9 +262,9 @@ TEST_F(EffectsGl, RippleLiesOnTheGroundBlueAndAdditive) {
   ripples.draw();
   const auto blue = [](int texel) { return Rgb{0, 0, static_cast<int>(texel * 0.3f + 0.5f)}; };
   EXPECT_TRUE(near(pixel(70, 50), blue(255))) << show(pixel(70, 50));  // s 0, t 0: far left
-  EXPECT_TRUE(near(pixel(90, 50), blue(170))) << show(pixel(90, 50));       // s 1, t 0: far right
-  EXPECT_TRUE(near(pixel(70, 70), blue(85))) << show(pixel(70, 70));        // s 0, t 1: near left
-  EXPECT_TRUE(near(pixel(90, 70), blue(0))) << show(pixel(90, 70));         // s 1, t 1: near right
+  EXPECT_TRUE(near(pixel(90, 50), blue(170))) << show(pixel(90, 50));  // s 1, t 0: far right
+  EXPECT_TRUE(near(pixel(70, 70), blue(85))) << show(pixel(70, 70));   // s 0, t 1: near left
+  EXPECT_TRUE(near(pixel(90, 70), blue(0))) << show(pixel(90, 70));    // s 1, t 1: near right
   EXPECT_TRUE(near(pixel(56, 60), {0, 0, 0})) << show(pixel(56, 60));
   EXPECT_TRUE(near(pixel(104, 60), {0, 0, 0})) << show(pixel(104, 60));
   // The enable bits come back; the blend function stays additive.

@@ -77,8 +77,7 @@ TEST_F(ParticleEmitterTest, BirthDrawsStepThenDirection) {
       {0.0f, 30.4f, 0.5f, {}, 0.0f, 30},   // lo = hi = 30
   };
   for (const BirthCase& c : cases) {
-    SCOPED_TRACE(testing::Message() << "step " << c.step << ", angle " << c.angle << ", spread "
-                                    << c.spread);
+    SCOPED_TRACE(testing::Message() << "step " << c.step << ", angle " << c.angle << ", spread " << c.spread);
     std::vector<int> script = c.draws;
     script.push_back(SENTINEL);
     script_random_values(script);

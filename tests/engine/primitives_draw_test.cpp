@@ -108,9 +108,9 @@ TEST_F(PrimitivesGl, QuadBlending) {
     int expected_red;  // over a background of 128, drawn with red 64 at alpha 1
   };
   const Case cases[] = {
-      {false, false, 64},        // replaces
-      {true, false, 128 + 64},   // additive (src alpha, one)
-      {true, true, 128},         // the caller's (zero, one) keeps the background
+      {false, false, 64},       // replaces
+      {true, false, 128 + 64},  // additive (src alpha, one)
+      {true, true, 128},        // the caller's (zero, one) keeps the background
   };
   for (const Case& c : cases) {
     clear(128 / 255.0f, 0, 0);
@@ -149,11 +149,11 @@ TEST_F(PrimitivesGl, BoxBlendAddsBecauseTheFramebufferHasNoAlpha) {
   struct Case {
     bool blend;
     bool alpha_test;
-    bool lighting;  // on before the draw; the blend draws unlit and turns it on again
+    bool lighting;     // on before the draw; the blend draws unlit and turns it on again
     int expected_red;  // white at alpha 0.5 over a background of red 100
   };
-  for (const Case& c : {Case{false, false, false, 255}, Case{true, false, true, 100 + 128},
-                        Case{true, true, false, 100 + 128}}) {
+  for (const Case& c :
+       {Case{false, false, false, 255}, Case{true, false, true, 100 + 128}, Case{true, true, false, 100 + 128}}) {
     clear(100 / 255.0f, 0, 0);
     box_view();
     if (c.lighting) glEnable(GL_LIGHTING);

@@ -54,9 +54,8 @@ TEST_F(RandomTest, RandomIntTakesTheRemainderAndShiftsNegativeRanges) {
     int result;
   };
   const Case cases[] = {
-      {41, 10, 1},     {18467, 100, 67}, {32767, 32768, 32767}, {12345, 1, 0},
-      {41, -3, -1},    {42, -3, -3},     {43, -3, -2},          {0, -19000, -19000},
-      {18999, -19000, -1},
+      {41, 10, 1},  {18467, 100, 67}, {32767, 32768, 32767}, {12345, 1, 0},       {41, -3, -1},
+      {42, -3, -3}, {43, -3, -2},     {0, -19000, -19000},   {18999, -19000, -1},
   };
   for (const Case& c : cases) {
     script_random_values({c.drawn});

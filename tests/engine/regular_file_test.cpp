@@ -35,8 +35,7 @@ constexpr int kWaitingSeconds = 30;
 // Runs the open on a thread of its own. An open that is still waiting after
 // kWaitingSeconds waits for the other end of the FIFO at the path: that end is
 // opened (other_end, non-blocking), so the open returns and the thread ends.
-Opened open_in_time(const std::function<bool(const std::string&)>& open_file, const std::string& path,
-                    int other_end) {
+Opened open_in_time(const std::function<bool(const std::string&)>& open_file, const std::string& path, int other_end) {
   std::packaged_task<Opened()> task([&] {
     Opened opened;
     opened.opened = open_file(path);
@@ -66,7 +65,8 @@ struct Opener {
 const Opener kReaders[] = {
     {"open_regular_file", [](const std::string& path) { return closed(platform::open_regular_file(path, "rb")); }},
     {"can_open_regular_file", [](const std::string& path) { return platform::can_open_regular_file(path); }},
-    {"read_regular_file", [](const std::string& path) {
+    {"read_regular_file",
+     [](const std::string& path) {
        std::string bytes;
        return platform::read_regular_file(path, bytes);
      }},

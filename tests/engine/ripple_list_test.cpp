@@ -14,11 +14,8 @@ struct FadeCase {
 
 TEST(RippleListUpdate, FadePerUpdateGrowsWithTheFrameRate) {
   const FadeCase cases[] = {
-      {0.01f, 60.0f, 0.29f},
-      {0.01f, 30.0f, 0.295f},
-      {0.125f, 60.0f, 0.175f},
-      {0.125f, 30.0f, 0.2375f},
-      {0.125f, 120.0f, 0.05f},
+      {0.01f, 60.0f, 0.29f},    {0.01f, 30.0f, 0.295f},  {0.125f, 60.0f, 0.175f},
+      {0.125f, 30.0f, 0.2375f}, {0.125f, 120.0f, 0.05f},
   };
   for (const FadeCase& c : cases) {
     SCOPED_TRACE(testing::Message() << "fade " << c.fade << " at " << c.fps << " fps");
@@ -38,12 +35,9 @@ struct RemovalCase {
 
 TEST(RippleListUpdate, RemovedInTheUpdateThatTakesAlphaBelowZero) {
   const RemovalCase cases[] = {
-      {0.125f, 60.0f, 3},
-      {0.125f, 30.0f, 5},
-      {0.125f, 120.0f, 2},
-      {0.5f, 60.0f, 1},
-      {0.148f, 60.0f, 3},  // the second update leaves 0.004: still there
-      {0.3f, 60.0f, 2},    // the first leaves exactly 0, which is not below 0
+      {0.125f, 60.0f, 3}, {0.125f, 30.0f, 5}, {0.125f, 120.0f, 2},
+      {0.5f, 60.0f, 1},   {0.148f, 60.0f, 3},  // the second update leaves 0.004: still there
+      {0.3f, 60.0f, 2},                        // the first leaves exactly 0, which is not below 0
   };
   for (const RemovalCase& c : cases) {
     SCOPED_TRACE(testing::Message() << "fade " << c.fade << " at " << c.fps << " fps");

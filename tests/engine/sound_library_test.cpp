@@ -183,7 +183,8 @@ TEST_F(SoundLibraryTest, VolumesScaleTheOutput) {
         4,
         [&] {
           sound::set_sfx_master_volume(c.master_volume);
-          const int channel = sound::play_sound(sound::FREE_CHANNEL, sound::sample_load(path.c_str(), sound::LOOP_NORMAL));
+          const int channel =
+              sound::play_sound(sound::FREE_CHANNEL, sound::sample_load(path.c_str(), sound::LOOP_NORMAL));
           sound::set_volume(channel, c.channel_volume);
         },
         400);
@@ -197,7 +198,8 @@ TEST_F(SoundLibraryTest, PausedChannelFallsSilent) {
   const Output output = record(
       4,
       [&] {
-        const int channel = sound::play_sound(sound::FREE_CHANNEL, sound::sample_load(path.c_str(), sound::LOOP_NORMAL));
+        const int channel =
+            sound::play_sound(sound::FREE_CHANNEL, sound::sample_load(path.c_str(), sound::LOOP_NORMAL));
         wait_ms(300);
         sound::set_paused(channel, true);
       },
@@ -337,8 +339,10 @@ TEST_F(SoundLibraryTest, AnMp2FileLoadsAndPlaysAsASample) {
   if (test_support::command_output("command -v ffmpeg").empty()) GTEST_SKIP() << "no ffmpeg to make the file";
   const std::string path = dir.file("tone.mp2");
   // A 440 Hz sine of half the full scale, 0.3 s.
-  test_support::command_output("ffmpeg -loglevel error -y -f lavfi -i 'aevalsrc=0.5*sin(440*2*PI*t):s=44100:d=0.3' "
-                               "-c:a mp2 -b:a 192k '" + path + "' 2>&1");
+  test_support::command_output(
+      "ffmpeg -loglevel error -y -f lavfi -i 'aevalsrc=0.5*sin(440*2*PI*t):s=44100:d=0.3' "
+      "-c:a mp2 -b:a 192k '" +
+      path + "' 2>&1");
   ASSERT_TRUE(test_support::file_exists(path));
   const Output output = record(
       4,

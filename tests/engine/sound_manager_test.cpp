@@ -260,8 +260,9 @@ TEST_F(SoundManagerTest, TooOldLibraryIsAFatalReport) {
         manager.init();
       },
       ::testing::ExitedWithCode(1), "");
-  const std::string expected = std::string("  0 :error konec(1) T :Pouzivate spatnou verzi knihovny. Novou verzi jsi ") +
-                               "muzete stahnout na " + sound::vendor_address() + " \n L :Chyba\n";
+  const std::string expected =
+      std::string("  0 :error konec(1) T :Pouzivate spatnou verzi knihovny. Novou verzi jsi ") + "muzete stahnout na " +
+      sound::vendor_address() + " \n L :Chyba\n";
   EXPECT_NE(error_file().find(expected), std::string::npos);
 }
 

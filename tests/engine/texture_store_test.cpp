@@ -3,8 +3,8 @@
 // and the fatal reports of files it cannot read (in a child process).
 #include <FreeImage.h>
 #include <GL/gl.h>
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -121,7 +121,7 @@ TEST(TextureStoreRules, ColourKeyOverLongRowsFollowsThePerChannelRule) {
     ColorKey key;
     int step;
   };
-  const Case cases[] = {{{0, 255, 0, 0}, 3}, {{0, 255, 0, 0}, 4}, {{255, 0, 255, 0}, 3},
+  const Case cases[] = {{{0, 255, 0, 0}, 3},   {{0, 255, 0, 0}, 4}, {{255, 0, 255, 0}, 3},
                         {{255, 0, 255, 0}, 4}, {{0, 255, 0, 3}, 3}, {{0, 256, 0, 0}, 3}};
   constexpr int kPixels = 11;
   for (const Case& c : cases) {
@@ -139,7 +139,9 @@ TEST(TextureStoreRules, ColourKeyOverLongRowsFollowsThePerChannelRule) {
     key_row_to_rgba(source.data(), c.step, kPixels, c.key, rgba.data());
     for (int x = 0; x < kPixels; ++x) {
       const unsigned char* p = &source[x * c.step];
-      const auto near = [&](int value, int key) { return value >= key - c.key.tolerance && value <= key + c.key.tolerance; };
+      const auto near = [&](int value, int key) {
+        return value >= key - c.key.tolerance && value <= key + c.key.tolerance;
+      };
       const bool transparent = near(p[2], c.key.r) && near(p[1], c.key.g) && near(p[0], c.key.b);
       const unsigned char expected[] = {p[2], p[1], p[0], static_cast<unsigned char>(transparent ? 0 : 255)};
       EXPECT_EQ(0, std::memcmp(expected, &rgba[x * 4], 4))
@@ -175,17 +177,17 @@ TEST(TextureStoreRules, FilterTable) {
 }
 
 TEST(TextureStoreRules, ImageAndScreenshotFormatTables) {
-  const std::pair<const char*, int> images[] = {{"bmp", FIF_BMP}, {"jpg", FIF_JPEG}, {"jpeg", FIF_JPEG},
-                                                {"tga", FIF_TARGA}, {"pcx", FIF_PCX}, {"gif", FIF_GIF},
-                                                {"ico", FIF_ICO}, {"png", -1}, {"", -1}, {"BMP", -1}};
+  const std::pair<const char*, int> images[] = {
+      {"bmp", FIF_BMP}, {"jpg", FIF_JPEG}, {"jpeg", FIF_JPEG}, {"tga", FIF_TARGA}, {"pcx", FIF_PCX},
+      {"gif", FIF_GIF}, {"ico", FIF_ICO},  {"png", -1},        {"", -1},           {"BMP", -1}};
   for (const auto& [extension, format] : images) EXPECT_EQ(format, image_format_for(extension)) << extension;
 
   struct Shot {
     int format, type, flags;
   };
-  const Shot shots[] = {{0, FIF_BMP, 0},       {1, FIF_BMP, 1},       {2, FIF_JPEG, 0x80},  {3, FIF_JPEG, 0x100},
-                        {4, FIF_JPEG, 0x200},  {5, FIF_JPEG, 0x400},  {6, FIF_JPEG, 0x800}, {7, FIF_JPEG, 0},
-                        {-1, FIF_JPEG, 0}};
+  const Shot shots[] = {{0, FIF_BMP, 0},      {1, FIF_BMP, 1},      {2, FIF_JPEG, 0x80},
+                        {3, FIF_JPEG, 0x100}, {4, FIF_JPEG, 0x200}, {5, FIF_JPEG, 0x400},
+                        {6, FIF_JPEG, 0x800}, {7, FIF_JPEG, 0},     {-1, FIF_JPEG, 0}};
   for (const Shot& s : shots) {
     EXPECT_EQ(s.type, screenshot_format_for(s.format).file_type) << s.format;
     EXPECT_EQ(s.flags, screenshot_format_for(s.format).save_flags) << s.format;
@@ -235,7 +237,10 @@ TEST_F(TextureStoreGl, PicturesBecomePowerOfTwoTexturesWithTheBottomRowFirst) {
   // Top row red, bottom row blue, the rest grey on the left half and light on the right.
   auto rows = [](int width, int height) {
     return [width, height](int x, int y) {
-      return y == 0 ? Rgb{255, 0, 0} : y == height - 1 ? Rgb{0, 0, 255} : x < width / 2 ? Rgb{90, 90, 90} : Rgb{200, 200, 200};
+      return y == 0            ? Rgb{255, 0, 0}
+             : y == height - 1 ? Rgb{0, 0, 255}
+             : x < width / 2   ? Rgb{90, 90, 90}
+                               : Rgb{200, 200, 200};
     };
   };
   write_image("wide.bmp", 640, 480, rows(640, 480));
@@ -255,8 +260,8 @@ TEST_F(TextureStoreGl, PicturesBecomePowerOfTwoTexturesWithTheBottomRowFirst) {
     int handle, width, height;
   };
   // Each side is rounded on its own; a side that is a power of two keeps its size.
-  for (const Case& c : {Case{wide, 512, 512}, Case{square, 256, 256}, Case{dot, 1, 1}, Case{big, 1024, 512},
-                        Case{strip, 256, 128}}) {
+  for (const Case& c :
+       {Case{wide, 512, 512}, Case{square, 256, 256}, Case{dot, 1, 1}, Case{big, 1024, 512}, Case{strip, 256, 128}}) {
     SCOPED_TRACE(c.handle);
     ASSERT_NE(0u, store.gl_id(c.handle));
     const Texels t = read_texture(store.gl_id(c.handle));
@@ -289,9 +294,10 @@ TEST_F(TextureStoreGl, PicturesBecomePowerOfTwoTexturesWithTheBottomRowFirst) {
       << "measured before scaling";
 
   const std::string log = test_support::read_file(dir.file("Data/Log/" + store.get_log().get_name()));
-  for (const char* line : {"--------------------------------\n", "Image Name : wide.bmp\n",
-                           "Image Memory : 1228.800000 kb\n", " Width : 640 \n Height : 480 \n Bpp : 32 \n Filter : 0x11\n",
-                           " ScaleW : 512\n ScaleH : 512\n", " ScaleW : 1\n ScaleH : 1\n", "Image loading : "})
+  for (const char* line :
+       {"--------------------------------\n", "Image Name : wide.bmp\n", "Image Memory : 1228.800000 kb\n",
+        " Width : 640 \n Height : 480 \n Bpp : 32 \n Filter : 0x11\n", " ScaleW : 512\n ScaleH : 512\n",
+        " ScaleW : 1\n ScaleH : 1\n", "Image loading : "})
     EXPECT_NE(std::string::npos, log.find(line)) << line;
   EXPECT_NE(std::string::npos, log.find(" ScaleW : 1024\n ScaleH : 512\n"));
   EXPECT_NE(std::string::npos, log.find(" ScaleW : 256\n ScaleH : 128\n"));
@@ -349,7 +355,12 @@ TEST_F(TextureStoreGl, PalettedAndJpegFilesLoad) {
   for (int y = 0; y < 8; ++y) std::memset(FreeImage_GetScanLine(paletted, y), y < 4 ? 2 : 1, 8);
   ASSERT_TRUE(FreeImage_Save(FIF_BMP, paletted, "paletted.bmp", 0));
   FreeImage_Unload(paletted);
-  write_image("X.JPG", 16, 16, [](int, int) { return Rgb{200, 40, 40}; }, FIF_JPEG, JPEG_QUALITYSUPERB);
+  write_image(
+      "X.JPG", 16, 16,
+      [](int, int) {
+        return Rgb{200, 40, 40};
+      },
+      FIF_JPEG, JPEG_QUALITYSUPERB);
 
   TextureStore store;
   const int bmp = store.add_texture("paletted.bmp", 0x11, false);
@@ -438,7 +449,8 @@ TEST_F(TextureStoreGl, DeleteAndRequestAgain) {
   EXPECT_EQ(b_name, store.gl_id(b)) << "only the new entry was loaded";
   const std::string log = test_support::read_file(dir.file("Data/Log/" + store.get_log().get_name()));
   std::size_t names = 0;
-  for (std::size_t at = log.find("Image Name : a.bmp"); at != std::string::npos; at = log.find("Image Name : a.bmp", at + 1))
+  for (std::size_t at = log.find("Image Name : a.bmp"); at != std::string::npos;
+       at = log.find("Image Name : a.bmp", at + 1))
     ++names;
   EXPECT_EQ(2u, names);
   EXPECT_NE(std::string::npos, log.find("Delete texture s id : " + std::to_string(a_name) + " \n"));
@@ -553,8 +565,9 @@ TEST_F(TextureStoreGl, JpegScreenshotsTakeTheQualityOfTheirFormat) {
 TEST_F(TextureStoreGl, FailedScreenshotIsReportedAndGoesOn) {
   TextureStore store;
   EXPECT_FALSE(store.save_screenshot("no/such/folder/shot.bmp", 16, 16, 0));
-  EXPECT_NE(std::string::npos, test_support::read_file(start_folder + "/cerr.txt")
-                                   .find("  5 :error konec(0) T :Nepodařilo se uložit ScreenShot. L :no/such/folder/shot.bmp\n"));
+  EXPECT_NE(std::string::npos,
+            test_support::read_file(start_folder + "/cerr.txt")
+                .find("  5 :error konec(0) T :Nepodařilo se uložit ScreenShot. L :no/such/folder/shot.bmp\n"));
   // A FIFO in place of the picture, even one with a reader, gets no bytes (a
   // picture larger than its buffer would block the game).
   ASSERT_EQ(0, mkfifo("fifo.jpg", 0644));
@@ -592,13 +605,15 @@ struct FatalCase {
 
 TEST(TextureStoreFatal, FilesThatCannotBeReadEndTheProgram) {
   const FatalCase cases[] = {
-      {"x.png", "whatever", "  1 :error konec(1) T :Neznámá přípona u souboru \"x.png\", pripona : png L :Error - nejde nacist soubor\n",
+      {"x.png", "whatever",
+       "  1 :error konec(1) T :Neznámá přípona u souboru \"x.png\", pripona : png L :Error - nejde nacist soubor\n",
        "Neznámá přípona u souboru \"x.png\", pripona : png\n"},
-      {"Data/Gfx/none.bmp", nullptr, "  1 :error konec(1) T :Soubor Data/Gfx/none.bmp nenalezen L :Error - nemuze najit soubor\n",
-       nullptr},
+      {"Data/Gfx/none.bmp", nullptr,
+       "  1 :error konec(1) T :Soubor Data/Gfx/none.bmp nenalezen L :Error - nemuze najit soubor\n", nullptr},
       {"broken.bmp", "not a picture at all",
        "  1 :error konec(1) T :Soubor broken.bmp nenalezen L :Error - nemuze najit soubor\n", nullptr},
-      {"noext", "x", "  1 :error konec(1) T :Neznámá přípona u souboru \"noext\", pripona :  L :Error - nejde nacist soubor\n",
+      {"noext", "x",
+       "  1 :error konec(1) T :Neznámá přípona u souboru \"noext\", pripona :  L :Error - nejde nacist soubor\n",
        nullptr},
       {"Data/Gfx/folder.bmp", nullptr,
        "  1 :error konec(1) T :Soubor Data/Gfx/folder.bmp nenalezen L :Error - nemuze najit soubor\n", nullptr, true},
@@ -613,7 +628,8 @@ TEST(TextureStoreFatal, FilesThatCannotBeReadEndTheProgram) {
     EXPECT_EQ(std::string::npos, result.output.find("not reached")) << c.file;
     EXPECT_NE(std::string::npos, test_support::read_file(dir.file("cerr.txt")).find(c.cerr_line)) << c.file;
     if (c.log_line) {
-      EXPECT_NE(std::string::npos, test_support::read_file(dir.file("Data/Log/GfxLog0.txt")).find(c.log_line)) << c.file;
+      EXPECT_NE(std::string::npos, test_support::read_file(dir.file("Data/Log/GfxLog0.txt")).find(c.log_line))
+          << c.file;
     }
   }
 }
@@ -635,14 +651,20 @@ TEST(TextureStoreFatal, PicturesCutShortEndTheProgram) {
   for (const CutCase& c : cases) {
     SCOPED_TRACE(c.file);
     TempDir dir;
-    write_image(c.file, 64, 64, [](int x, int y) { return Rgb{static_cast<unsigned char>(x * 4), 90, static_cast<unsigned char>(y * 4)}; }, c.format);
+    write_image(
+        c.file, 64, 64,
+        [](int x, int y) {
+          return Rgb{static_cast<unsigned char>(x * 4), 90, static_cast<unsigned char>(y * 4)};
+        },
+        c.format);
     const std::string whole = test_support::read_file(c.file);
     ASSERT_TRUE(test_support::write_file(c.file, whole.substr(0, static_cast<std::size_t>(whole.size() * c.kept))));
     const auto result = test_support::run_child(test_support::child_program("child_texture_store"), {c.file},
                                                 dir.path(), {{"DRAVIK_MESSAGE_BOX", "ok"}});
     EXPECT_EQ(1, result.exit_status) << result.output;
     EXPECT_EQ(std::string::npos, result.output.find("not reached"));
-    EXPECT_NE(std::string::npos, test_support::read_file("cerr.txt").find(std::string("  1 :error konec(1) T :Soubor ") + c.file +
-                                                                          " nenalezen L :Error - nemuze najit soubor\n"));
+    EXPECT_NE(std::string::npos, test_support::read_file("cerr.txt")
+                                     .find(std::string("  1 :error konec(1) T :Soubor ") + c.file +
+                                           " nenalezen L :Error - nemuze najit soubor\n"));
   }
 }

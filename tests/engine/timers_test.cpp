@@ -56,13 +56,13 @@ TEST_F(FrameTimerTest, UnevenFramesGiveTheRateTheClockShows) {
   };
   const Case cases[] = {
       {"a quick frame, then one that waits in the swap", {1000, 199000}, 10.0},
-      {"one slow frame among nineteen quick ones", {5000, 5000, 5000, 5000, 5000, 5000, 5000, 5000, 5000, 5000,
-                                                    5000, 5000, 5000, 5000, 5000, 5000, 5000, 5000, 5000, 405000},
+      {"one slow frame among nineteen quick ones",
+       {5000, 5000, 5000, 5000, 5000, 5000, 5000, 5000, 5000, 5000,
+        5000, 5000, 5000, 5000, 5000, 5000, 5000, 5000, 5000, 405000},
        20.0 / 0.5},
-      {"a frame longer than half a second counts half a second", {10000, 10000, 10000, 10000, 10000,
-                                                                  10000, 10000, 10000, 10000, 10000,
-                                                                  10000, 10000, 10000, 10000, 10000,
-                                                                  10000, 10000, 10000, 10000, 30000000},
+      {"a frame longer than half a second counts half a second",
+       {10000, 10000, 10000, 10000, 10000, 10000, 10000, 10000, 10000, 10000,
+        10000, 10000, 10000, 10000, 10000, 10000, 10000, 10000, 10000, 30000000},
        20.0 / (19 * 0.01 + 0.5)},
   };
   for (const Case& c : cases) {

@@ -12,7 +12,7 @@ using namespace platform;
 
 namespace {
 
-constexpr unsigned MSG_RECORD = 0x0400;  // recorded by the procedure
+constexpr unsigned MSG_RECORD = 0x0400;        // recorded by the procedure
 constexpr unsigned MSG_QUIT_MANAGER = 0x0401;  // the procedure calls WindowManager::quit
 
 std::vector<std::string> events;

@@ -22,8 +22,8 @@
 #include "tests/support/test_support.h"
 
 using namespace platform;
-using test_support::TempDir;
 using test_support::command_output;
+using test_support::TempDir;
 using test_support::write_file;
 
 namespace {
@@ -206,9 +206,8 @@ TEST_F(XInputTest, TheSoftwareCursorIsDrawnAtThePointer) {
   focus(game);
   x_command("xdotool mousemove --window " + game.x_id + " 60 50");
   Point p{};
-  ASSERT_TRUE(pump_until([&] {
-    return get_cursor_pos_client(game.window->get_hwnd(), &p) && p.x == 60 && p.y == 50;
-  })) << p.x << " " << p.y;
+  ASSERT_TRUE(pump_until([&] { return get_cursor_pos_client(game.window->get_hwnd(), &p) && p.x == 60 && p.y == 50; }))
+      << p.x << " " << p.y;
 
   game.window->make_current();
   Rect client;

@@ -60,9 +60,7 @@ Outcome fatal_report(int code, const std::string& caption, const std::string& te
 Outcome texture_fails(const std::string& path) {
   return fatal_report(1, "Error - nemuze najit soubor", "Soubor " + path + " nenalezen");
 }
-Outcome progress_file_fails(const std::string& path) {
-  return fatal_report(0, "Spatne nacteni souboru", path, false);
-}
+Outcome progress_file_fails(const std::string& path) { return fatal_report(0, "Spatne nacteni souboru", path, false); }
 Outcome model_fails(const std::string& path) {
   return fatal_report(0, "Model error(BIN) " + path + " ", "begin");  // the binary reader's status
 }
@@ -77,8 +75,8 @@ const FileCase kFiles[] = {
     {"sprite_sheet", "Data/Gfx/Postavy/ZCarodej_utok.BMP", texture_fails("Data/Gfx/Postavy/ZCarodej_utok.BMP"),
      texture_fails("Data/Gfx/Postavy/ZCarodej_utok.BMP")},
     // Lines that match nothing are ignored: a spoilt script leaves its screen short of controls.
-    {"screen_script", "Data/Menu/menu_nast.men",
-     fatal_report(0, "Error loading Menu", "Data/Menu/menu_nast.men"), goes_on()},
+    {"screen_script", "Data/Menu/menu_nast.men", fatal_report(0, "Error loading Menu", "Data/Menu/menu_nast.men"),
+     goes_on()},
     {"model", "Data/Models/bonus2.qfo", model_fails("Data/Models/bonus2.qfo"), model_fails("Data/Models/bonus2.qfo")},
     {"sound_effect", "Data/sound/zvuky/stisknutiTlacitka.WAV", goes_on(), goes_on()},
     // The intro's music, played while the intro runs after the logos.
@@ -91,8 +89,8 @@ const FileCase kFiles[] = {
     {"level_unlocks", "Data/data1.txt", progress_file_fails("Data/data1.txt"), goes_on()},
     {"research_state", "Data/data2.txt", progress_file_fails("Data/data2.txt"), goes_on()},
     // Malformed settings lines never fail the load: the defaults stay.
-    {"engine_settings", "eng_config.cfi",
-     fatal_report(0, "Nemuzu nacist configuracni soubor", "Chyba v programu"), goes_on()},
+    {"engine_settings", "eng_config.cfi", fatal_report(0, "Nemuzu nacist configuracni soubor", "Chyba v programu"),
+     goes_on()},
     {"game_settings", "gam_config.cfi",
      fatal_report(0, "Configuracni soubor", "Nebyl nalezen conf. soubor gam_config.cfi"), goes_on()},
 };
@@ -100,8 +98,8 @@ const FileCase kFiles[] = {
 // Test names and failure messages show the kind of file only.
 void PrintTo(const FileCase& file, std::ostream* os) { *os << file.kind; }
 
-const Damage kDamages[] = {Damage::kMissing, Damage::kFolder, Damage::kFifo, Damage::kEmpty, Damage::kTruncated,
-                           Damage::kRandomBytes};
+const Damage kDamages[] = {Damage::kMissing, Damage::kFolder,    Damage::kFifo,
+                           Damage::kEmpty,   Damage::kTruncated, Damage::kRandomBytes};
 
 // The error file of a run: its reports between the opening and the closing lines.
 std::string expected_error_file(const Outcome& outcome) {
@@ -173,7 +171,7 @@ TEST_P(FileFaults, EachDamageGivesItsReportOrTheGameGoesOn) {
     SCOPED_TRACE(std::string(file.kind) + " " + faults::damage_name(damage));
     // A folder or a FIFO in place of the file is a missing file, and the game does not wait on the FIFO.
     const bool is_missing = damage == Damage::kMissing || damage == Damage::kFolder || damage == Damage::kFifo;
-    const Outcome& outcome = is_missing                                          ? file.missing
+    const Outcome& outcome = is_missing                                       ? file.missing
                              : damage == Damage::kTruncated && file.cut_short ? *file.cut_short
                                                                               : file.spoilt;
     expect_outcome(*runs[i], outcome, file.to_the_intro);

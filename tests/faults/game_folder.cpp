@@ -296,8 +296,7 @@ bool escape_until_end(GameRun& run, int timeout_s) {
 }
 
 bool quit_after_screens(GameRun& run, std::initializer_list<int> screens, int timeout_s) {
-  return run.wait_for_loading(timeout_s) && run.wait_for_screen(screens, timeout_s) &&
-         escape_until_end(run, timeout_s);
+  return run.wait_for_loading(timeout_s) && run.wait_for_screen(screens, timeout_s) && escape_until_end(run, timeout_s);
 }
 
 std::string sanitizer_report(const std::string& output) {

@@ -129,7 +129,8 @@ TEST(ReadOnlyData, AResearchPurchaseIsSavedOrReportedAndNoProgressIsLost) {
     ASSERT_EQ(0, chmod((folder + "/Data/data2.txt").c_str(), c.file_mode));
     ASSERT_EQ(0, chmod((folder + "/Data").c_str(), 0555));
 
-    GameRun run(folder, {{"DRAVIK_MESSAGE_BOX", "ok"}, {"SDL_AUDIODRIVER", "dummy"}, {"LP_NUM_THREADS", "1"}}, as_nobody);
+    GameRun run(folder, {{"DRAVIK_MESSAGE_BOX", "ok"}, {"SDL_AUDIODRIVER", "dummy"}, {"LP_NUM_THREADS", "1"}},
+                as_nobody);
     ASSERT_TRUE(run.wait_for_loading(kHangSeconds)) << run.output();
     buy_first_research_item(run);
     // A refused save ends the program; otherwise, once the purchase is saved,

@@ -20,8 +20,7 @@ static_assert(Counter::is_always_lock_free, "shared between processes");
 
 // The counter in the file of the working folder, created when missing; null
 // when it cannot be mapped.
-inline Counter* map_counter()
-{
+inline Counter* map_counter() {
   const int fd = open(FILE_NAME, O_RDWR | O_CREAT | O_CLOEXEC, 0600);
   if (fd < 0) return nullptr;
   void* memory = nullptr;

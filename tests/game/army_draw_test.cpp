@@ -33,8 +33,7 @@ Rgb texel_colour(int column, int row) { return {40 + 60 * column, 40 + 60 * row,
 class ArmyDrawGl : public test_support::GlTest {
  protected:
   ArmyDrawGl() : GlTest(WIDTH, HEIGHT) {}
-  void SetUp() override
-  {
+  void SetUp() override {
     GlTest::SetUp();
     if (!ready()) return;
     army_test::reset_battle_state();
@@ -43,27 +42,24 @@ class ArmyDrawGl : public test_support::GlTest {
     clear();
   }
 
-  static void view(float left)
-  {
+  static void view(float left) {
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     glOrtho(left, left + 1.0, 0.0, 1.25, -10.0, 10.0);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
   }
-  static void clear()
-  {
+  static void clear() {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
-  static GLuint make_sheet()
-  {
+  static GLuint make_sheet() {
     std::vector<unsigned char> rgb;
     for (int row = 0; row < TEXELS; ++row)
       for (int column = 0; column < TEXELS; ++column) {
         const Rgb c = texel_colour(column, row);
-        rgb.insert(rgb.end(), {static_cast<unsigned char>(c.r), static_cast<unsigned char>(c.g),
-                               static_cast<unsigned char>(c.b)});
+        rgb.insert(rgb.end(),
+                   {static_cast<unsigned char>(c.r), static_cast<unsigned char>(c.g), static_cast<unsigned char>(c.b)});
       }
     GLuint name = 0;
     glGenTextures(1, &name);
@@ -75,8 +71,7 @@ class ArmyDrawGl : public test_support::GlTest {
     return name;
   }
   // A unit of size 1 at the origin showing the sheet.
-  static Unit sheet_unit(GLuint sheet)
-  {
+  static Unit sheet_unit(GLuint sheet) {
     Unit unit;
     unit.texture = sheet;
     unit.width = unit.height = 1.0f;
@@ -85,8 +80,7 @@ class ArmyDrawGl : public test_support::GlTest {
     return unit;
   }
   Rgb pixel(int x, int y) const { return gl->read_pixel(x, y); }
-  bool any_ink() const
-  {
+  bool any_ink() const {
     for (unsigned char c : gl->read_rgb())
       if (c > 32) return true;
     return false;
@@ -120,8 +114,7 @@ const CellCase CELLS[] = {
     {"frame past the columns", 4, 2, 0, 5, {1, 1, 1, 1}, {2, 2, 1, 1}},
 };
 
-TEST_F(ArmyDrawGl, TheSpriteShowsTheCellOfItsFrameColumnsRowsAndSheetRow)
-{
+TEST_F(ArmyDrawGl, TheSpriteShowsTheCellOfItsFrameColumnsRowsAndSheetRow) {
   const GLuint sheet = make_sheet();
   for (const CellCase& c : CELLS) {
     SCOPED_TRACE(c.name);
@@ -144,8 +137,7 @@ TEST_F(ArmyDrawGl, TheSpriteShowsTheCellOfItsFrameColumnsRowsAndSheetRow)
   }
 }
 
-TEST_F(ArmyDrawGl, ALivingUnitHasAHealthBarOverItsSprite)
-{
+TEST_F(ArmyDrawGl, ALivingUnitHasAHealthBarOverItsSprite) {
   const GLuint sheet = make_sheet();
   Unit unit = sheet_unit(sheet);
   unit.columns = 4;
@@ -165,8 +157,7 @@ TEST_F(ArmyDrawGl, ALivingUnitHasAHealthBarOverItsSprite)
   EXPECT_EQ(pixel(8, bar_row), (Rgb{0, 0, 0}));
 }
 
-TEST_F(ArmyDrawGl, AFadingUnitGlowsWithItsAlphaAndOnlyUnitsUpToXTenAreDrawn)
-{
+TEST_F(ArmyDrawGl, AFadingUnitGlowsWithItsAlphaAndOnlyUnitsUpToXTenAreDrawn) {
   const GLuint sheet = make_sheet();
   Army army(1);
   army.units.push_back(sheet_unit(sheet));
@@ -201,8 +192,7 @@ TEST_F(ArmyDrawGl, AFadingUnitGlowsWithItsAlphaAndOnlyUnitsUpToXTenAreDrawn)
   EXPECT_FALSE(any_ink());
 }
 
-TEST_F(ArmyDrawGl, PlayerUnitsUnderProtectionWearAHalo)
-{
+TEST_F(ArmyDrawGl, PlayerUnitsUnderProtectionWearAHalo) {
   protection_active = 1;
   for (int side : {0, 1}) {
     SCOPED_TRACE(side);
@@ -218,8 +208,7 @@ TEST_F(ArmyDrawGl, PlayerUnitsUnderProtectionWearAHalo)
   }
 }
 
-TEST_F(ArmyDrawGl, SlowMarkersShowOnEveryLivingUnitOfASlowedSide)
-{
+TEST_F(ArmyDrawGl, SlowMarkersShowOnEveryLivingUnitOfASlowedSide) {
   Army army(1);
   const float xs[] = {0.0f, 0.0f, 0.0f, 0.0f, 10.5f, 0.0f};
   for (float x : xs) {
@@ -273,16 +262,14 @@ const TypeSheets TYPE_SHEETS[] = {
     {UNIT_DEVIL, {"DevilCH.BMP", "DevilSM.BMP", "DevilUT.BMP"}},
 };
 
-GLuint gl_name_of(const std::string& file)
-{
+GLuint gl_name_of(const std::string& file) {
   const std::vector<TextureEntry>& entries = texture_store.get_entries();
   for (std::size_t i = 0; i < entries.size(); ++i)
     if (entries[i].file_name == "Data/Gfx/Postavy/" + file) return texture_store.gl_id(static_cast<int>(i));
   return 0;
 }
 
-TEST_F(ArmyDrawGl, EveryTypeTakesItsOwnSheetsFromTheSpriteFiles)
-{
+TEST_F(ArmyDrawGl, EveryTypeTakesItsOwnSheetsFromTheSpriteFiles) {
   namespace fs = std::filesystem;
   ASSERT_TRUE(fs::is_directory(fs::path(DRAVIK_DATA_DIR) / "Gfx")) << DRAVIK_DATA_DIR;
   fs::create_directory_symlink(fs::path(DRAVIK_DATA_DIR) / "Gfx", "Data/Gfx");

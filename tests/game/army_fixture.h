@@ -26,8 +26,7 @@ namespace army_test {
 // The millisecond clock the tests move by hand.
 inline std::uint32_t clock_ms = 1000;
 
-inline void reset_battle_state()
-{
+inline void reset_battle_state() {
   player_side = SideState{};
   enemy_side = SideState{};
   player_side.side = 0;
@@ -48,8 +47,7 @@ inline void reset_battle_state()
 // How many random draws the action takes: the draws are scripted with
 // distinct values, so the first value still unused tells.
 template <typename Action>
-int draws_taken(Action action)
-{
+int draws_taken(Action action) {
   std::vector<int> script;
   for (int i = 0; i < 32; ++i) script.push_back(1000 + i);
   script_random_values(script);
@@ -61,21 +59,18 @@ int draws_taken(Action action)
 
 class ArmyTest : public ::testing::Test {
  protected:
-  void SetUp() override
-  {
+  void SetUp() override {
     reset_battle_state();
     picture_names::give();
   }
-  void TearDown() override
-  {
+  void TearDown() override {
     platform::set_test_millisecond_clock({});
     script_random_values({});
     picture_names::take_back();
   }
 
   // Adds one unit of the type and answers it, placed at x.
-  Unit& add(Army& army, int type, float x)
-  {
+  Unit& add(Army& army, int type, float x) {
     army.add_unit(type);
     Unit& unit = army.units.back();
     unit.position.x = x;

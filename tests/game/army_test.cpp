@@ -24,8 +24,8 @@ struct TypeCase {
   int army_side;
   int unit_class;
   int side;
-  int hp;            // without the armour research
-  int hp_armoured;   // with it
+  int hp;           // without the armour research
+  int hp_armoured;  // with it
   int damage;
   float size;
   int walk_speed;
@@ -66,16 +66,14 @@ const TypeCase TYPES[] = {
 };
 // clang-format on
 
-const TypeCase& type_case(int type)
-{
+const TypeCase& type_case(int type) {
   for (const TypeCase& c : TYPES)
     if (c.type == type) return c;
   ADD_FAILURE() << "no type " << type;
   return TYPES[0];
 }
 
-void set_levels()
-{
+void set_levels() {
   player_side.smithy_level = 2;
   player_side.armoury_level = 3;
   player_side.range_level = 1;
@@ -88,8 +86,7 @@ void set_levels()
   enemy_side.temples = 4;
 }
 
-TEST_F(ArmyTest, AddUnitBuildsEveryTypeFromItsOwnSidesLevels)
-{
+TEST_F(ArmyTest, AddUnitBuildsEveryTypeFromItsOwnSidesLevels) {
   for (bool armour : {false, true}) {
     for (const TypeCase& c : TYPES) {
       SCOPED_TRACE("type " + std::to_string(c.type) + (armour ? " with armour" : ""));
@@ -148,8 +145,7 @@ TEST_F(ArmyTest, AddUnitBuildsEveryTypeFromItsOwnSidesLevels)
   }
 }
 
-TEST_F(ArmyTest, ATypeCodeOutsideTheTableAddsNothingButCountsForThePlayer)
-{
+TEST_F(ArmyTest, ATypeCodeOutsideTheTableAddsNothingButCountsForThePlayer) {
   for (int code : {0, 9, 12, 19, 22, -1}) {
     SCOPED_TRACE(code);
     army_test::reset_battle_state();
@@ -192,8 +188,7 @@ const WalkCase WALKS[] = {
     {"troll", UNIT_TROLL, 0, 0, 0, 0, 0, 0.5f},
 };
 
-TEST_F(ArmyTest, WalkingPerSecondFollowsTheSpeedModeAndTheMages)
-{
+TEST_F(ArmyTest, WalkingPerSecondFollowsTheSpeedModeAndTheMages) {
   constexpr float FPS = 50.0f;
   for (const WalkCase& c : WALKS) {
     SCOPED_TRACE(c.name);
@@ -212,17 +207,16 @@ TEST_F(ArmyTest, WalkingPerSecondFollowsTheSpeedModeAndTheMages)
   }
 }
 
-TEST_F(ArmyTest, UnitsAtTheCastleInMeleeOrDyingStandStill)
-{
+TEST_F(ArmyTest, UnitsAtTheCastleInMeleeOrDyingStandStill) {
   struct StandCase {
     int state;
     int death_phase;
     bool walks;
   };
   const StandCase cases[] = {
-      {UNIT_WALKING, 0, true},    {UNIT_AT_WALL, 0, true},  {UNIT_AT_CASTLE, 0, false},
-      {UNIT_IN_MELEE, 0, false},  {UNIT_PUSHED_BACK, 0, true}, {UNIT_SHOOTING, 0, true},
-      {UNIT_FIRING, 0, true},     {UNIT_WALKING, 1, false},  {UNIT_WALKING, 2, false},
+      {UNIT_WALKING, 0, true},   {UNIT_AT_WALL, 0, true},     {UNIT_AT_CASTLE, 0, false},
+      {UNIT_IN_MELEE, 0, false}, {UNIT_PUSHED_BACK, 0, true}, {UNIT_SHOOTING, 0, true},
+      {UNIT_FIRING, 0, true},    {UNIT_WALKING, 1, false},    {UNIT_WALKING, 2, false},
   };
   for (const StandCase& c : cases) {
     SCOPED_TRACE("state " + std::to_string(c.state) + " death phase " + std::to_string(c.death_phase));
@@ -235,8 +229,7 @@ TEST_F(ArmyTest, UnitsAtTheCastleInMeleeOrDyingStandStill)
   }
 }
 
-TEST_F(ArmyTest, NoFrameRateYetMovesNothing)
-{
+TEST_F(ArmyTest, NoFrameRateYetMovesNothing) {
   Unit& u = add(player, UNIT_LIGHT, -3.0f);
   u.death_phase = 2;
   player.update(&player_side, 0.0f);
@@ -247,8 +240,7 @@ TEST_F(ArmyTest, NoFrameRateYetMovesNothing)
 
 // ---------------------------------------------------------------- animation, dying and fading
 
-TEST_F(ArmyTest, TheFrameAdvancesAboutTwentyTimesASecondAndWraps)
-{
+TEST_F(ArmyTest, TheFrameAdvancesAboutTwentyTimesASecondAndWraps) {
   Unit& u = add(player, UNIT_LIGHT, -4.0f);
   player_side.speed_mode = 1;  // stands
   int advances = 0;
@@ -285,8 +277,7 @@ const DeathCase DEATHS[] = {
     {UNIT_DEVIL, 1, &SideState::monster_count, 1, 1},
 };
 
-TEST_F(ArmyTest, ADeathPlaysOnceThenFadesAndIsCountedExactlyOnce)
-{
+TEST_F(ArmyTest, ADeathPlaysOnceThenFadesAndIsCountedExactlyOnce) {
   constexpr float FPS = 60.0f;
   for (const DeathCase& c : DEATHS) {
     SCOPED_TRACE("type " + std::to_string(c.type));
@@ -379,8 +370,7 @@ const PatrolCase PATROLS[] = {
     {"opponent on the centre line", 1, 0.0f, 15, 0.0f, 0.0f, 15, 7},
 };
 
-TEST_F(ArmyTest, RangedUnitsPatrolBetweenTheBackEdgeAndTheirWall)
-{
+TEST_F(ArmyTest, RangedUnitsPatrolBetweenTheBackEdgeAndTheirWall) {
   for (int type_index = 0; type_index < 3; ++type_index) {
     for (const PatrolCase& c : PATROLS) {
       const int player_types[] = {UNIT_ARCHER, UNIT_MAGE, UNIT_CATAPULT};
@@ -407,8 +397,7 @@ TEST_F(ArmyTest, RangedUnitsPatrolBetweenTheBackEdgeAndTheirWall)
 
 // Runs frames of contacts and update until the unit's frame has wrapped
 // `cycles` times; the state comes from the contact pass as in a battle.
-void run_cycles(Army& army, Army& opposing, SideState& own, SideState& other, Unit& u, int cycles)
-{
+void run_cycles(Army& army, Army& opposing, SideState& own, SideState& other, Unit& u, int cycles) {
   int wraps = 0;
   for (int i = 0; i < 2000 && wraps < cycles; ++i) {
     const int before = u.frame;
@@ -419,8 +408,7 @@ void run_cycles(Army& army, Army& opposing, SideState& own, SideState& other, Un
   ASSERT_EQ(wraps, cycles);
 }
 
-TEST_F(ArmyTest, ArchersShootOncePerAnimationCycleWithTheRangeBonus)
-{
+TEST_F(ArmyTest, ArchersShootOncePerAnimationCycleWithTheRangeBonus) {
   player_side.range_level = 2;
   enemy_side.range_level = 3;
   player_side.speed_mode = enemy_side.speed_mode = 1;
@@ -452,8 +440,7 @@ TEST_F(ArmyTest, ArchersShootOncePerAnimationCycleWithTheRangeBonus)
   }
 }
 
-TEST_F(ArmyTest, AShotTakesOneDrawForItsSoundAndSkipsAFrame)
-{
+TEST_F(ArmyTest, AShotTakesOneDrawForItsSoundAndSkipsAFrame) {
   Unit& archer = add(player, UNIT_ARCHER, -4.0f);
   player_side.speed_mode = 1;
   use_sheet(archer, SHEET_ATTACK);
@@ -473,8 +460,7 @@ TEST_F(ArmyTest, AShotTakesOneDrawForItsSoundAndSkipsAFrame)
   EXPECT_EQ(arrows.arrows.size(), 1u);
 }
 
-TEST_F(ArmyTest, ForgetfulnessStopsTheOpponentsArchersButNotThePlayers)
-{
+TEST_F(ArmyTest, ForgetfulnessStopsTheOpponentsArchersButNotThePlayers) {
   forgetfulness_active = 1;
   player_side.speed_mode = enemy_side.speed_mode = 1;
   player_side.wall_height = enemy_side.wall_height = 1.0f;
@@ -492,16 +478,14 @@ TEST_F(ArmyTest, ForgetfulnessStopsTheOpponentsArchersButNotThePlayers)
 }
 
 // Frames of 20 ms at 50 fps on the test clock.
-void run_clocked(Army& army, SideState& own, int frames)
-{
+void run_clocked(Army& army, SideState& own, int frames) {
   for (int i = 0; i < frames; ++i) {
     army.update(&own, 50.0f);
     clock_ms += 20;
   }
 }
 
-TEST_F(ArmyTest, ACatapultReloadsForThreeAndAHalfSecondsThenFiresOneStone)
-{
+TEST_F(ArmyTest, ACatapultReloadsForThreeAndAHalfSecondsThenFiresOneStone) {
   player_side.speed_mode = 1;
   player_side.workshop_level = 1;
   Unit& catapult = add(player, UNIT_CATAPULT, -4.0f);
@@ -545,8 +529,7 @@ TEST_F(ArmyTest, ACatapultReloadsForThreeAndAHalfSecondsThenFiresOneStone)
   EXPECT_EQ(catapult_stones.stones.size(), 2u);
 }
 
-TEST_F(ArmyTest, AnOpponentCatapultUnderForgetfulnessFiresWithoutAStone)
-{
+TEST_F(ArmyTest, AnOpponentCatapultUnderForgetfulnessFiresWithoutAStone) {
   forgetfulness_active = 1;
   enemy_side.speed_mode = 1;
   Unit& catapult = add(enemy, UNIT_CATAPULT_ENEMY, 4.0f);
@@ -568,8 +551,7 @@ TEST_F(ArmyTest, AnOpponentCatapultUnderForgetfulnessFiresWithoutAStone)
   EXPECT_TRUE(catapult_stones.stones.empty());
 }
 
-TEST_F(ArmyTest, ADyingCatapultWithItsReloadDoneStillLaunches)
-{
+TEST_F(ArmyTest, ADyingCatapultWithItsReloadDoneStillLaunches) {
   player_side.speed_mode = 1;
   Unit& catapult = add(player, UNIT_CATAPULT, -4.0f);
   catapult.reload_time = 3.6f;
@@ -605,8 +587,7 @@ const TouchCase TOUCHES[] = {
     {"far away", 3.0f, false},
 };
 
-TEST_F(ArmyTest, MeleeUnitsTouchWhenTheLeftHalvesOfTheirSpritesOverlap)
-{
+TEST_F(ArmyTest, MeleeUnitsTouchWhenTheLeftHalvesOfTheirSpritesOverlap) {
   for (int army_side : {0, 1}) {
     for (const TouchCase& c : TOUCHES) {
       SCOPED_TRACE(std::string(c.name) + (army_side == 0 ? ", player" : ", opponent"));
@@ -626,8 +607,7 @@ TEST_F(ArmyTest, MeleeUnitsTouchWhenTheLeftHalvesOfTheirSpritesOverlap)
   }
 }
 
-TEST_F(ArmyTest, TheFirstLivingUnitTouchedInListOrderIsTheTarget)
-{
+TEST_F(ArmyTest, TheFirstLivingUnitTouchedInListOrderIsTheTarget) {
   Unit& u = add(player, UNIT_LIGHT, 0.0f);
   add(enemy, UNIT_SKELETON, 0.1f).alive = false;
   add(enemy, UNIT_SKELETON, 0.1f).death_phase = 1;
@@ -646,15 +626,14 @@ TEST_F(ArmyTest, TheFirstLivingUnitTouchedInListOrderIsTheTarget)
   EXPECT_EQ(dying.state, UNIT_WALKING);
 }
 
-TEST_F(ArmyTest, ARangedUnitInContactLosesHalfTheOthersDamageEachFrameAndFlees)
-{
+TEST_F(ArmyTest, ARangedUnitInContactLosesHalfTheOthersDamageEachFrameAndFlees) {
   struct RangedCase {
     int type;
     int state_after;
     int walk_speed;  // the type's own
   };
-  const RangedCase cases[] = {{UNIT_ARCHER, UNIT_PUSHED_BACK, 15}, {UNIT_MAGE, UNIT_PUSHED_BACK, 15},
-                              {UNIT_CATAPULT, UNIT_PUSHED_BACK, 10}};
+  const RangedCase cases[] = {
+      {UNIT_ARCHER, UNIT_PUSHED_BACK, 15}, {UNIT_MAGE, UNIT_PUSHED_BACK, 15}, {UNIT_CATAPULT, UNIT_PUSHED_BACK, 10}};
   for (const RangedCase& c : cases) {
     SCOPED_TRACE(c.type);
     army_test::reset_battle_state();
@@ -697,8 +676,7 @@ TEST_F(ArmyTest, ARangedUnitInContactLosesHalfTheOthersDamageEachFrameAndFlees)
   EXPECT_NEAR(archer.position.x - x, 30 * 0.05f / 10.0f, 1e-5);
 }
 
-TEST_F(ArmyTest, ArchersShootAtAHighWallOrWhenTheOpponentHasUnits)
-{
+TEST_F(ArmyTest, ArchersShootAtAHighWallOrWhenTheOpponentHasUnits) {
   struct SightCase {
     const char* name;
     float wall;
@@ -757,8 +735,7 @@ const WallCase WALLS[] = {
     {"opponent short of the castle", 1, 0.0f, -4.0f, -4.0f, UNIT_WALKING, 0.0f},
 };
 
-TEST_F(ArmyTest, MeleeUnitsStopAtAStandingWallAndAttackTheCastleBeyondIt)
-{
+TEST_F(ArmyTest, MeleeUnitsStopAtAStandingWallAndAttackTheCastleBeyondIt) {
   for (const WallCase& c : WALLS) {
     SCOPED_TRACE(c.name);
     army_test::reset_battle_state();
@@ -775,8 +752,7 @@ TEST_F(ArmyTest, MeleeUnitsStopAtAStandingWallAndAttackTheCastleBeyondIt)
   }
 }
 
-TEST_F(ArmyTest, AUnitIsNearAGateWhenItsSpriteReachesWithinOneAndAHalf)
-{
+TEST_F(ArmyTest, AUnitIsNearAGateWhenItsSpriteReachesWithinOneAndAHalf) {
   struct NearCase {
     float x;
     bool alive;
@@ -803,16 +779,14 @@ TEST_F(ArmyTest, AUnitIsNearAGateWhenItsSpriteReachesWithinOneAndAHalf)
   EXPECT_TRUE(player.is_unit_near(-2.0f, 0, false));
 }
 
-TEST_F(ArmyTest, ClearEmptiesTheList)
-{
+TEST_F(ArmyTest, ClearEmptiesTheList) {
   add(player, UNIT_LIGHT, 0.0f);
   add(player, UNIT_HEAVY, 0.0f);
   player.clear();
   EXPECT_TRUE(player.units.empty());
 }
 
-TEST(MarkerPulse, SwingsBetweenAboutSixAndNineTenths)
-{
+TEST(MarkerPulse, SwingsBetweenAboutSixAndNineTenths) {
   MarkerPulse pulse;
   float low = pulse.value;
   float high = pulse.value;
@@ -857,8 +831,7 @@ const SheetFiles LOADERS[] = {
     {load_mage_sprites, {"ZCarodej_chuze.BMP", "ZCarodej_smrt.BMP", "ZCarodej_utok.BMP"}, 255, 0, 255, false},
 };
 
-TEST(SpriteLoaders, RequestTheSheetsWithTheirColourKeysInOrder)
-{
+TEST(SpriteLoaders, RequestTheSheetsWithTheirColourKeysInOrder) {
   constexpr unsigned char TOLERANCE_BEFORE = 7;
   const std::size_t first = texture_store.get_entries().size();
   // The loading order of the game; the store's tolerance is 7 before each loader.

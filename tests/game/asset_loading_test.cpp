@@ -32,8 +32,7 @@ namespace {
 const std::string start_folder = std::filesystem::current_path().string();
 
 // The lines of a log that begin with the prefix, the prefix cut off.
-std::vector<std::string> logged(const LogFile& log, const std::string& prefix)
-{
+std::vector<std::string> logged(const LogFile& log, const std::string& prefix) {
   std::vector<std::string> found;
   for (const std::string& line : test_support::read_lines(start_folder + "/Data/Log/" + log.get_name()))
     if (line.rfind(prefix, 0) == 0) found.push_back(line.substr(prefix.size()));
@@ -143,8 +142,7 @@ void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.width << "x" << c.h
 class SecondPhase : public test_support::GlTest, public ::testing::WithParamInterface<LoadCase> {
  protected:
   SecondPhase() : GlTest(64, 64) {}
-  void SetUp() override
-  {
+  void SetUp() override {
     GlTest::SetUp();
     if (!ready()) return;
     setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -155,12 +153,13 @@ class SecondPhase : public test_support::GlTest, public ::testing::WithParamInte
     ASSERT_FALSE(game_on_init());
     ASSERT_TRUE(game_on_init());
   }
-  void TearDown() override
-  {
+  void TearDown() override {
     data.reset();
     GlTest::TearDown();
   }
-  static const TextureEntry& entry(int handle) { return texture_store.get_entries().at(static_cast<std::size_t>(handle)); }
+  static const TextureEntry& entry(int handle) {
+    return texture_store.get_entries().at(static_cast<std::size_t>(handle));
+  }
   static bool keyed(const TextureEntry& e, int r, int g, int b) { return e.key_r == r && e.key_g == g && e.key_b == b; }
 
   std::unique_ptr<test_support::GameDataDir> data;
@@ -168,8 +167,7 @@ class SecondPhase : public test_support::GlTest, public ::testing::WithParamInte
 
 // The store, the sound managers and the screens hand out their handles in
 // load order whatever they load, so each handle is checked for its own file.
-TEST_P(SecondPhase, EveryHandleStandsForItsOwnFile)
-{
+TEST_P(SecondPhase, EveryHandleStandsForItsOwnFile) {
   if (!ready()) return;
   for (const NamedTexture& t : TEXTURE_FILES) {
     ASSERT_GE(*t.handle, 0) << t.file;
@@ -190,9 +188,9 @@ TEST_P(SecondPhase, EveryHandleStandsForItsOwnFile)
     const GuiScreen* screen;
     const char* script;
   } screens[] = {
-      {&main_menu_screen, "Data/Menu/menu.men"},        {&hud_screen, "Data/Menu/menu_hra.men"},
+      {&main_menu_screen, "Data/Menu/menu.men"},          {&hud_screen, "Data/Menu/menu_hra.men"},
       {&level_select_screen, "Data/Menu/menu_vyber.men"}, {&briefing_screen, "Data/Menu/menu_uvod.men"},
-      {&settings_screen, "Data/Menu/menu_nast.men"},    {&research_screen, "Data/Menu/menu_vyz.men"},
+      {&settings_screen, "Data/Menu/menu_nast.men"},      {&research_screen, "Data/Menu/menu_vyz.men"},
       {&help_screen, "Data/Menu/menu_nap.men"},
   };
   for (const auto& s : screens) {
@@ -226,8 +224,7 @@ TEST_P(SecondPhase, EveryHandleStandsForItsOwnFile)
   }
 }
 
-TEST_P(SecondPhase, CommonFilterReachesTheTableAndTheScreensWhileOwnFiltersStay)
-{
+TEST_P(SecondPhase, CommonFilterReachesTheTableAndTheScreensWhileOwnFiltersStay) {
   if (!ready()) return;
   const int f = GetParam().common_filter;
   for (int handle : {tex_event_earthquake, tex_raindrop, tex_briefing_panel, tex_fire_small, tex_lens_flare, tex_swords,
@@ -235,7 +232,8 @@ TEST_P(SecondPhase, CommonFilterReachesTheTableAndTheScreensWhileOwnFiltersStay)
     EXPECT_EQ(f, entry(handle).filter) << entry(handle).file_name;
   for (int handle : {tex_stones, tex_catapult_stone, tex_catapult_stone_fire, tex_globe, tex_rainbow2})
     EXPECT_EQ(0x101100, entry(handle).filter) << entry(handle).file_name;
-  for (int handle : {tex_arrow, tex_arrow_fire, tex_cursor}) EXPECT_EQ(0x11, entry(handle).filter) << entry(handle).file_name;
+  for (int handle : {tex_arrow, tex_arrow_fire, tex_cursor})
+    EXPECT_EQ(0x11, entry(handle).filter) << entry(handle).file_name;
   int screen_pictures = 0;
   for (const TextureEntry& e : texture_store.get_entries()) {
     if (e.file_name.rfind("Data/Gfx/Menu/", 0) != 0) continue;
@@ -245,8 +243,7 @@ TEST_P(SecondPhase, CommonFilterReachesTheTableAndTheScreensWhileOwnFiltersStay)
   EXPECT_GT(screen_pictures, 50) << "the seven screens' pictures";
 }
 
-TEST_P(SecondPhase, GreenKeyUpToTheLensFlareBlackFromTheSwordsAndTheSmallFireAnsweredTwice)
-{
+TEST_P(SecondPhase, GreenKeyUpToTheLensFlareBlackFromTheSwordsAndTheSmallFireAnsweredTwice) {
   if (!ready()) return;
   EXPECT_TRUE(keyed(entry(tex_stones), 0, 255, 0));
   EXPECT_TRUE(keyed(entry(tex_lens_flare), 0, 255, 0));
@@ -263,8 +260,7 @@ TEST_P(SecondPhase, GreenKeyUpToTheLensFlareBlackFromTheSwordsAndTheSmallFireAns
   for (const TextureEntry& e : texture_store.get_entries()) EXPECT_TRUE(e.loaded) << e.file_name;
 }
 
-TEST_P(SecondPhase, FontSoundsAndTheStateTheLoadingLeaves)
-{
+TEST_P(SecondPhase, FontSoundsAndTheStateTheLoadingLeaves) {
   if (!ready()) return;
   EXPECT_EQ(GetParam().font_size, text_font.height);
   EXPECT_EQ(&text_font, get_tooltip_font());

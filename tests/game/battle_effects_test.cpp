@@ -134,10 +134,10 @@ struct PlaneCase {
 
 TEST(WaterPlaneTest, FiveLevelsHaveAPlaneWaterUpToLevelSixLavaAbove) {
   const PlaneCase cases[] = {
-      {0, PLANE_NONE, 0.0f},    {1, PLANE_NONE, 0.0f},   {2, PLANE_WATER, -1.0f}, {3, PLANE_NONE, 0.0f},
-      {4, PLANE_NONE, 0.0f},    {5, PLANE_WATER, -0.1f}, {6, PLANE_NONE, 0.0f},   {7, PLANE_NONE, 0.0f},
-      {8, PLANE_NONE, 0.0f},    {9, PLANE_LAVA, -0.1f},  {10, PLANE_LAVA, -0.2f}, {11, PLANE_LAVA, -2.0f},
-      {12, PLANE_NONE, 0.0f},   {-1, PLANE_NONE, 0.0f},
+      {0, PLANE_NONE, 0.0f},  {1, PLANE_NONE, 0.0f},   {2, PLANE_WATER, -1.0f}, {3, PLANE_NONE, 0.0f},
+      {4, PLANE_NONE, 0.0f},  {5, PLANE_WATER, -0.1f}, {6, PLANE_NONE, 0.0f},   {7, PLANE_NONE, 0.0f},
+      {8, PLANE_NONE, 0.0f},  {9, PLANE_LAVA, -0.1f},  {10, PLANE_LAVA, -0.2f}, {11, PLANE_LAVA, -2.0f},
+      {12, PLANE_NONE, 0.0f}, {-1, PLANE_NONE, 0.0f},
   };
   for (const PlaneCase& c : cases) {
     EXPECT_EQ(c.kind, water_plane_kind(c.level)) << c.level;

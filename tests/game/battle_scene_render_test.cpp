@@ -55,11 +55,9 @@ constexpr int FRAMES_PER_TICK = FPS / 5;  // the 200 ms tick
 // clock follows them, so the frame rate is steady whatever the drawing costs.
 std::int64_t frame_count = 0;
 
-void install_frame_clocks()
-{
+void install_frame_clocks() {
   platform::set_test_performance_counter([] { return frame_count; }, FPS);
-  platform::set_test_millisecond_clock(
-      [] { return static_cast<std::uint32_t>(1000000 + frame_count * 1000 / FPS); });
+  platform::set_test_millisecond_clock([] { return static_cast<std::uint32_t>(1000000 + frame_count * 1000 / FPS); });
 }
 
 // A rectangle of window pixels, top left origin.
@@ -76,8 +74,7 @@ struct Difference {
   double mean_y = 0;
 };
 
-Difference compare(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b, Area area)
-{
+Difference compare(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b, Area area) {
   Difference d;
   for (int y = 0; y < HEIGHT; ++y)
     for (int x = 0; x < WIDTH; ++x) {
@@ -95,14 +92,12 @@ Difference compare(const std::vector<unsigned char>& a, const std::vector<unsign
   return d;
 }
 
-std::ostream& operator<<(std::ostream& out, const Difference& d)
-{
+std::ostream& operator<<(std::ostream& out, const Difference& d) {
   return out << d.count << " pixels differ, " << d.inside << " inside, centred at (" << d.mean_x << ", " << d.mean_y
              << ")";
 }
 
-void save_png(const std::vector<unsigned char>& rgb, const std::string& name)
-{
+void save_png(const std::vector<unsigned char>& rgb, const std::string& name) {
   std::vector<unsigned char> bgr(rgb.size());
   for (std::size_t i = 0; i + 2 < rgb.size(); i += 3) {
     bgr[i] = rgb[i + 2];
@@ -210,9 +205,9 @@ class BattleRenderTest : public ::testing::Test {
       int type;
       float x;
     };
-    const Placed player_units[] = {{UNIT_LIGHT, -1.7f}, {UNIT_HEAVY, -1.5f},   {UNIT_TROLL, -1.9f},
+    const Placed player_units[] = {{UNIT_LIGHT, -1.7f},  {UNIT_HEAVY, -1.5f},    {UNIT_TROLL, -1.9f},
                                    {UNIT_ARCHER, -3.4f}, {UNIT_CATAPULT, -4.4f}, {UNIT_MAGE, -5.2f}};
-    const Placed enemy_units[] = {{UNIT_SKELETON, 0.6f},     {UNIT_HEAVY_ENEMY, 1.0f}, {UNIT_DEVIL, 1.4f},
+    const Placed enemy_units[] = {{UNIT_SKELETON, 0.6f},     {UNIT_HEAVY_ENEMY, 1.0f},    {UNIT_DEVIL, 1.4f},
                                   {UNIT_ARCHER_ENEMY, 2.5f}, {UNIT_CATAPULT_ENEMY, 3.4f}, {UNIT_MAGE_ENEMY, 4.3f}};
     for (const Placed& p : player_units) {
       player_army.add_unit(p.type);
@@ -319,8 +314,7 @@ class BattleRenderTest : public ::testing::Test {
           for (int x = static_cast<int>(x0) - 1; x <= static_cast<int>(x1) + 1; ++x) {
             if (x < 0 || x >= WIDTH || y < 0 || y >= HEIGHT) continue;
             const std::size_t i = (static_cast<std::size_t>(y) * WIDTH + x) * 3;
-            if (picture[i + 1] > 100 && picture[i + 1] > 2 * picture[i] && picture[i + 1] > 2 * picture[i + 2])
-              ++green;
+            if (picture[i + 1] > 100 && picture[i + 1] > 2 * picture[i] && picture[i + 1] > 2 * picture[i + 2]) ++green;
           }
         EXPECT_GT(green, 20) << "health bar at (" << x0 << ", " << y0 << ")-(" << x1 << ", " << y1 << ")";
       }
@@ -336,15 +330,14 @@ test_support::LoadedGame* BattleRenderTest::game = nullptr;
 
 // Areas of the window where the battle places its texts (640 x 480 positions
 // scaled by 1.6), a little larger than the texts themselves.
-const Area PLAYER_CASTLE_TEXT{64, 618, 260, 645};  // "Hrad : %d" at (40, 390)
+const Area PLAYER_CASTLE_TEXT{64, 618, 260, 645};    // "Hrad : %d" at (40, 390)
 const Area OPPONENT_GOLD_LINE{888, 588, 1024, 610};  // "Peníze : %d" at (555, 370)
 const Area GOLD_MINE_COUNTER{30, 84, 70, 106};       // under ID_BUT1, (23, 55)
 const Area PLAYER_GOLD_COUNTER{578, 0, 700, 30};     // the HUD's gold at (365, 3)
 // The clock stands in the camera's space at (-0.9, 0, 1): low in the middle.
 const Area CLOCK{300, 480, 800, 768};
 
-TEST_F(BattleRenderTest, Level0PlacesCastlesWallsAndTexts)
-{
+TEST_F(BattleRenderTest, Level0PlacesCastlesWallsAndTexts) {
   start(0);
   const std::vector<unsigned char> calm = frames(3);
 
@@ -418,8 +411,7 @@ TEST_F(BattleRenderTest, Level0PlacesCastlesWallsAndTexts)
   expect_armies_in_place(busy);
 }
 
-TEST_F(BattleRenderTest, Level4ShowsTheSurvivalClock)
-{
+TEST_F(BattleRenderTest, Level4ShowsTheSurvivalClock) {
   start(4);
   ASSERT_EQ(300, survival_clock);
   frames(120);  // the clock's characters have flown in
@@ -436,8 +428,7 @@ TEST_F(BattleRenderTest, Level4ShowsTheSurvivalClock)
   expect_armies_in_place(busy);
 }
 
-TEST_F(BattleRenderTest, Level11CastlesAndTheBusyFrame)
-{
+TEST_F(BattleRenderTest, Level11CastlesAndTheBusyFrame) {
   start(11);
   frames(3);
   // The lava plane of this level moves on its own: each castle is measured

@@ -32,8 +32,7 @@ class GateFadeTest : public ::testing::Test {
   void SetUp() override { frame_timer.fps = 60.0; }
 };
 
-TEST_F(GateFadeTest, AnOpenGateTurnsSeeThroughToAboutAThirdInSixTenthsOfASecond)
-{
+TEST_F(GateFadeTest, AnOpenGateTurnsSeeThroughToAboutAThirdInSixTenthsOfASecond) {
   GateFade gate;
   fade_down(gate);
   EXPECT_TRUE(gate.blending);
@@ -50,8 +49,7 @@ TEST_F(GateFadeTest, AnOpenGateTurnsSeeThroughToAboutAThirdInSixTenthsOfASecond)
   EXPECT_TRUE(gate.blending);
 }
 
-TEST_F(GateFadeTest, AClosedGateTurnsOpaqueAgainAndStopsBlending)
-{
+TEST_F(GateFadeTest, AClosedGateTurnsOpaqueAgainAndStopsBlending) {
   GateFade gate{0.29f, true};
   int frames = 0;
   while (gate.blending && frames < 1000) {
@@ -67,8 +65,7 @@ TEST_F(GateFadeTest, AClosedGateTurnsOpaqueAgainAndStopsBlending)
   EXPECT_FALSE(gate.blending);
 }
 
-TEST_F(GateFadeTest, TheFadeFollowsTheFrameRate)
-{
+TEST_F(GateFadeTest, TheFadeFollowsTheFrameRate) {
   const struct {
     double fps;
     float after_one_step;
@@ -87,8 +84,7 @@ TEST_F(GateFadeTest, TheFadeFollowsTheFrameRate)
 
 // ---- survival clock ----------------------------------------------------------------------
 
-TEST(SurvivalClock, ShownAsMinutesAndTwoDigitSeconds)
-{
+TEST(SurvivalClock, ShownAsMinutesAndTwoDigitSeconds) {
   const struct {
     int seconds;
     const char* text;
@@ -96,8 +92,7 @@ TEST(SurvivalClock, ShownAsMinutesAndTwoDigitSeconds)
   for (const auto& c : cases) EXPECT_EQ(c.text, survival_clock_text(c.seconds)) << c.seconds;
 }
 
-TEST(SurvivalClock, RunningOutWinsTheSurvivalLevelOnly)
-{
+TEST(SurvivalClock, RunningOutWinsTheSurvivalLevelOnly) {
   const struct {
     const char* name;
     int level;
@@ -154,8 +149,7 @@ const CastleCase CASTLES[] = {
     {"enemy", draw_enemy_castle_fire, &enemy_side, &enemy_castle_model, &enemy_castle_fire},
 };
 
-TEST_F(CastleFireTest, BurnsBelowAThirdHarderBelowAQuarterAndStopsWhenLiftedAgain)
-{
+TEST_F(CastleFireTest, BurnsBelowAThirdHarderBelowAQuarterAndStopsWhenLiftedAgain) {
   for (const CastleCase& c : CASTLES) {
     SCOPED_TRACE(c.name);
     c.side->castle_hp_max = 10000;
@@ -203,8 +197,7 @@ TEST_F(CastleFireTest, BurnsBelowAThirdHarderBelowAQuarterAndStopsWhenLiftedAgai
   }
 }
 
-TEST_F(CastleFireTest, BurnsAtTheFirePointOrAtTheOriginWithoutOne)
-{
+TEST_F(CastleFireTest, BurnsAtTheFirePointOrAtTheOriginWithoutOne) {
   for (const CastleCase& c : CASTLES) {
     SCOPED_TRACE(c.name);
     c.side->castle_hp_max = 9000;
@@ -229,8 +222,7 @@ TEST_F(CastleFireTest, BurnsAtTheFirePointOrAtTheOriginWithoutOne)
   }
 }
 
-TEST_F(CastleFireTest, TheTwoCastlesBurnApart)
-{
+TEST_F(CastleFireTest, TheTwoCastlesBurnApart) {
   player_side.castle_hp_max = enemy_side.castle_hp_max = 10000;
   player_side.castle_hp = 100;
   enemy_side.castle_hp = 10000;
@@ -287,8 +279,7 @@ class CastlePlaceTest : public test_support::GlTest {
   bool castle_at(float x) const { return gl->read_pixel(static_cast<int>((x + 7.0f) / 6.0f * 64.0f), 32).r > 0; }
 };
 
-TEST_F(CastlePlaceTest, FromLevelSixOnThePlayersCastleStandsFourTenthsFurtherLeft)
-{
+TEST_F(CastlePlaceTest, FromLevelSixOnThePlayersCastleStandsFourTenthsFurtherLeft) {
   if (!ready()) return;
   // Set back by 0.4 the castle spans -6.15 to -3.4.
   constexpr float ONLY_IN_PLACE = -3.2f;
@@ -339,8 +330,7 @@ class BattleFrameTest : public test_support::GlTest {
   }
 };
 
-TEST_F(BattleFrameTest, ThePauseStopsTheFogFadeButNotTheGatesOrTheDecision)
-{
+TEST_F(BattleFrameTest, ThePauseStopsTheFogFadeButNotTheGatesOrTheDecision) {
   for (bool paused : {true, false}) {
     SCOPED_TRACE(paused ? "paused" : "running");
     game_paused = paused;
@@ -361,8 +351,7 @@ TEST_F(BattleFrameTest, ThePauseStopsTheFogFadeButNotTheGatesOrTheDecision)
   }
 }
 
-TEST_F(BattleFrameTest, TheSurvivalClockDecidesInTheFrameAlsoAfterTheCastleFell)
-{
+TEST_F(BattleFrameTest, TheSurvivalClockDecidesInTheFrameAlsoAfterTheCastleFell) {
   outline_font.create(nullptr);  // the clock's font, made as the game makes it while loading
   current_level = 4;
   survival_clock = 1;
@@ -376,8 +365,7 @@ TEST_F(BattleFrameTest, TheSurvivalClockDecidesInTheFrameAlsoAfterTheCastleFell)
   EXPECT_EQ(1, fade_target);
 }
 
-TEST_F(BattleFrameTest, AWonBattleShowsTheVictoryCaptionAndALostOneTheDefeatCaption)
-{
+TEST_F(BattleFrameTest, AWonBattleShowsTheVictoryCaptionAndALostOneTheDefeatCaption) {
   if (!ready()) return;
   const int width = screen_width, height = screen_height;
   screen_width = screen_height = 64;
@@ -413,16 +401,14 @@ TEST_F(BattleFrameTest, AWonBattleShowsTheVictoryCaptionAndALostOneTheDefeatCapt
   screen_height = height;
 }
 
-TEST_F(BattleFrameTest, NoDecisionNoFade)
-{
+TEST_F(BattleFrameTest, NoDecisionNoFade) {
   game_paused = false;
   render_battle();
   EXPECT_EQ(RESULT_RUNNING, game_result);
   EXPECT_EQ(0, fade_mode);
 }
 
-TEST_F(BattleFrameTest, AWallOfHeightZeroStillFades)
-{
+TEST_F(BattleFrameTest, AWallOfHeightZeroStillFades) {
   player_side.wall_height = 0.0f;
   enemy_side.wall_height = 0.0f;
   enemy_gate_fade = GateFade{1.0f, false};

@@ -56,14 +56,12 @@ constexpr int BRIEFING_FRAMES = 50;
 // milliseconds too.
 std::uint32_t simulated_ms = 5000000;
 
-void install_simulated_clocks()
-{
+void install_simulated_clocks() {
   platform::set_test_millisecond_clock([] { return simulated_ms; });
   platform::set_test_performance_counter([] { return static_cast<std::int64_t>(simulated_ms); }, 1000);
 }
 
-void remove_simulated_clocks()
-{
+void remove_simulated_clocks() {
   platform::set_test_millisecond_clock({});
   platform::set_test_performance_counter({}, 0);
 }
@@ -89,31 +87,27 @@ Army& army_of(int side) { return side == 0 ? player_army : enemy_army; }
 
 // Records of the kind: the counted ones (alive, not yet fading; every one
 // for the monsters) and all that were ever made in this battle.
-int counted_units(int side, const Kind& kind)
-{
+int counted_units(int side, const Kind& kind) {
   int n = 0;
   for (const Unit& u : army_of(side).units)
     if (u.type == kind.types[side] && (!kind.counted_down || (u.alive && u.death_phase < 2))) ++n;
   return n;
 }
 
-int units_made(int side, const Kind& kind)
-{
+int units_made(int side, const Kind& kind) {
   int n = 0;
   for (const Unit& u : army_of(side).units) n += u.type == kind.types[side] ? 1 : 0;
   return n;
 }
 
-int living_units(int side)
-{
+int living_units(int side) {
   int n = 0;
   for (const Unit& u : army_of(side).units) n += u.alive && u.death_phase == 0 ? 1 : 0;
   return n;
 }
 
 // What is wrong with the sides now; empty when nothing is.
-std::string faults(bool after_frame)
-{
+std::string faults(bool after_frame) {
   std::ostringstream out;
   for (int side = 0; side < 2; ++side) {
     const SideState& s = side_record(side);
@@ -178,11 +172,10 @@ struct BattleReport {
   std::string first_fault;
 };
 
-std::ostream& operator<<(std::ostream& out, const BattleReport& r)
-{
+std::ostream& operator<<(std::ostream& out, const BattleReport& r) {
   out << "Battle of level index " << r.level << ", player "
-      << (r.player == Player::PASSIVE ? "passive" : "buying soldiers") << ", " << r.ticks << " ticks ("
-      << r.ticks / 5.0 << " s)\n";
+      << (r.player == Player::PASSIVE ? "passive" : "buying soldiers") << ", " << r.ticks << " ticks (" << r.ticks / 5.0
+      << " s)\n";
   for (int side = 0; side < 2; ++side) {
     const char* who = side == 0 ? "  player  " : "  opponent";
     out << who << " units made:";
@@ -194,21 +187,21 @@ std::ostream& operator<<(std::ostream& out, const BattleReport& r)
     out << "\n";
   }
   out << "  opponent waves started: " << r.waves << "; building levels bought: " << r.opponent_buildings_bought
-      << "\n  player's castle first hit at " << r.first_player_castle_hit_s << " s; lowest "
-      << r.lowest_player_castle << "\n  result: "
-      << (r.result == RESULT_WON ? "player won" : r.result == RESULT_LOST ? "opponent won" : "undecided");
+      << "\n  player's castle first hit at " << r.first_player_castle_hit_s << " s; lowest " << r.lowest_player_castle
+      << "\n  result: "
+      << (r.result == RESULT_WON    ? "player won"
+          : r.result == RESULT_LOST ? "opponent won"
+                                    : "undecided");
   if (r.decided_at_s >= 0) out << " at " << r.decided_at_s << " s";
   return out << "\n";
 }
 
-int building_levels(const SideState& s)
-{
-  return s.gold_mines + s.quarries + s.temples + s.science_centres + s.smithy_level + s.armoury_level +
-         s.range_level + s.workshop_level;
+int building_levels(const SideState& s) {
+  return s.gold_mines + s.quarries + s.temples + s.science_centres + s.smithy_level + s.armoury_level + s.range_level +
+         s.workshop_level;
 }
 
-int units_died(int side)
-{
+int units_died(int side) {
   int n = 0;
   for (const Unit& u : army_of(side).units) n += u.death_phase > 0 ? 1 : 0;
   return n;
@@ -220,8 +213,7 @@ class BattleSimulation : public ::testing::TestWithParam<std::tuple<int, Player>
   static void SetUpTestSuite() {
     // The loading seeds the generator from the clock and lays out the rain
     // with it: on the simulated clock every run is the same.
-    if (test_support::display_available())
-      game = new test_support::LoadedGame(WIDTH, HEIGHT, install_simulated_clocks);
+    if (test_support::display_available()) game = new test_support::LoadedGame(WIDTH, HEIGHT, install_simulated_clocks);
   }
   static void TearDownTestSuite() {
     remove_simulated_clocks();
@@ -315,8 +307,7 @@ class BattleSimulation : public ::testing::TestWithParam<std::tuple<int, Player>
 
 test_support::LoadedGame* BattleSimulation::game = nullptr;
 
-TEST_P(BattleSimulation, TheRulesHoldThroughTheBattle)
-{
+TEST_P(BattleSimulation, TheRulesHoldThroughTheBattle) {
   const int level = std::get<0>(GetParam());
   const Player player = std::get<1>(GetParam());
   const BattleReport r = run_battle(level, player);

@@ -17,8 +17,7 @@ constexpr int QUIET_FRAME = 0;
 
 class CombatTest : public ArmyTest {
  protected:
-  void SetUp() override
-  {
+  void SetUp() override {
     ArmyTest::SetUp();
     player.opponents = &enemy;
     enemy.opponents = &player;
@@ -26,8 +25,7 @@ class CombatTest : public ArmyTest {
 
   // A pair in melee: a player light unit at -1 and a skeleton at -0.8, each
   // the other's target, both in UNIT_IN_MELEE on a quiet frame.
-  void melee_pair()
-  {
+  void melee_pair() {
     Unit& light = add(player, UNIT_LIGHT, -1.0f);
     Unit& skeleton = add(enemy, UNIT_SKELETON, -0.8f);
     light.state = skeleton.state = UNIT_IN_MELEE;
@@ -40,8 +38,7 @@ class CombatTest : public ArmyTest {
   static SideState* opponent_of(const Army& army) { return army.side == 0 ? &enemy_side : &player_side; }
   Unit& skeleton() { return enemy.units[0]; }
 
-  void tick()
-  {
+  void tick() {
     player.apply_tick_damage(&enemy_side);
     enemy.apply_tick_damage(&player_side);
   }
@@ -68,8 +65,7 @@ const MeleeCase MELEE[] = {
     {"a fading unit neither", false, false, 2, 0, 0, 12, UNIT_IN_MELEE, UNIT_WALKING},
 };
 
-TEST_F(CombatTest, MeleeUnitsStrikeTheirTargetsOncePerTick)
-{
+TEST_F(CombatTest, MeleeUnitsStrikeTheirTargetsOncePerTick) {
   for (const MeleeCase& c : MELEE) {
     SCOPED_TRACE(c.name);
     army_test::reset_battle_state();
@@ -92,15 +88,13 @@ TEST_F(CombatTest, MeleeUnitsStrikeTheirTargetsOncePerTick)
       EXPECT_EQ(light().columns, light().attack_columns);
     }
     if (c.skeleton_death_phase == 0) {
-      EXPECT_EQ(skeleton().texture,
-                picture_names::sheet(c.protection ? "Kostlivec_Chuze.bmp" : "Kostlivec_Utok.bmp"));
+      EXPECT_EQ(skeleton().texture, picture_names::sheet(c.protection ? "Kostlivec_Chuze.bmp" : "Kostlivec_Utok.bmp"));
       EXPECT_EQ(skeleton().columns, c.protection ? skeleton().walk_columns : skeleton().attack_columns);
     }
   }
 }
 
-TEST_F(CombatTest, AKillingBlowStartsTheDeathAtOnceAndEachAttackerSoundsIt)
-{
+TEST_F(CombatTest, AKillingBlowStartsTheDeathAtOnceAndEachAttackerSoundsIt) {
   Unit& target = add(enemy, UNIT_SKELETON, -0.8f);
   target.hp = 30;
   target.frame = 5;
@@ -126,8 +120,7 @@ TEST_F(CombatTest, AKillingBlowStartsTheDeathAtOnceAndEachAttackerSoundsIt)
   EXPECT_EQ(target.frame, 3);
 }
 
-TEST_F(CombatTest, TheBlowSoundsOnlyOnTheStrikingFramesOfTheAttack)
-{
+TEST_F(CombatTest, TheBlowSoundsOnlyOnTheStrikingFramesOfTheAttack) {
   // Light unit: 13 attack columns, striking frames 9, 10 and 11.
   for (int frame = 0; frame < 13; ++frame) {
     SCOPED_TRACE(frame);
@@ -150,8 +143,7 @@ TEST_F(CombatTest, TheBlowSoundsOnlyOnTheStrikingFramesOfTheAttack)
   }
 }
 
-TEST_F(CombatTest, UnitsAtAWallWearItDownUnlessDying)
-{
+TEST_F(CombatTest, UnitsAtAWallWearItDownUnlessDying) {
   enemy_side.wall_height = 1.0f;
   Unit& unit = add(player, UNIT_HEAVY, 0.8f);
   unit.state = UNIT_AT_WALL;
@@ -188,8 +180,7 @@ const CastleCase CASTLES[] = {
     {"a dying unit still strikes the castle", 0, false, 1, 27, 27},
 };
 
-TEST_F(CombatTest, UnitsAtTheCastleTakeTheirDamageOffIt)
-{
+TEST_F(CombatTest, UnitsAtTheCastleTakeTheirDamageOffIt) {
   for (const CastleCase& c : CASTLES) {
     SCOPED_TRACE(c.name);
     army_test::reset_battle_state();
@@ -208,14 +199,13 @@ TEST_F(CombatTest, UnitsAtTheCastleTakeTheirDamageOffIt)
   }
 }
 
-TEST_F(CombatTest, EachStateShowsItsSheetAndIsClearedForTheNextFrame)
-{
+TEST_F(CombatTest, EachStateShowsItsSheetAndIsClearedForTheNextFrame) {
   struct SheetCase {
     int state;
     bool attack_sheet;
   };
-  const SheetCase cases[] = {{UNIT_WALKING, false},   {UNIT_PUSHED_BACK, false}, {UNIT_SHOOTING, true},
-                             {UNIT_FIRING, true}};
+  const SheetCase cases[] = {
+      {UNIT_WALKING, false}, {UNIT_PUSHED_BACK, false}, {UNIT_SHOOTING, true}, {UNIT_FIRING, true}};
   for (const SheetCase& c : cases) {
     SCOPED_TRACE(c.state);
     player.clear();
@@ -262,8 +252,7 @@ const HealCase HEALS[] = {
     {"church and mages at one below", 0, true, 1, 0, -1.0f, 1, 0, 1},
 };
 
-TEST_F(CombatTest, TheChurchAndTheMagesHealEveryTick)
-{
+TEST_F(CombatTest, TheChurchAndTheMagesHealEveryTick) {
   for (const HealCase& c : HEALS) {
     SCOPED_TRACE(c.name);
     army_test::reset_battle_state();
@@ -301,8 +290,7 @@ const BurnCase BURNS[] = {
     {"protection does not stop the acid", 1, true, false, true, -3.4f, 10},
 };
 
-TEST_F(CombatTest, AcidAndCausticBurnUnitsCloseToTheCastles)
-{
+TEST_F(CombatTest, AcidAndCausticBurnUnitsCloseToTheCastles) {
   for (const BurnCase& c : BURNS) {
     SCOPED_TRACE(c.name);
     army_test::reset_battle_state();
@@ -316,8 +304,7 @@ TEST_F(CombatTest, AcidAndCausticBurnUnitsCloseToTheCastles)
   }
 }
 
-TEST_F(CombatTest, AnOpponentHeldOffByProtectionIsNotBurntByAcid)
-{
+TEST_F(CombatTest, AnOpponentHeldOffByProtectionIsNotBurntByAcid) {
   research_acid = 1;
   protection_active = 1;
   melee_pair();
@@ -328,8 +315,7 @@ TEST_F(CombatTest, AnOpponentHeldOffByProtectionIsNotBurntByAcid)
   EXPECT_EQ(light().hp, light().hp_max);
 }
 
-TEST_F(CombatTest, AcidKillsStartInTheNextFrame)
-{
+TEST_F(CombatTest, AcidKillsStartInTheNextFrame) {
   research_acid = 1;
   Unit& unit = add(enemy, UNIT_SKELETON, -4.0f);
   unit.hp = 5;
@@ -341,8 +327,7 @@ TEST_F(CombatTest, AcidKillsStartInTheNextFrame)
 }
 
 // Frames at 60 fps, with a tick every twelfth frame, as the battle drives them.
-void run_battle(Army& player_army_, Army& enemy_army_, int frames)
-{
+void run_battle(Army& player_army_, Army& enemy_army_, int frames) {
   for (int frame = 1; frame <= frames; ++frame) {
     player_army_.resolve_contacts(2.0f, &enemy_side, &enemy_army_);
     player_army_.update(&player_side, 60.0f);
@@ -355,9 +340,8 @@ void run_battle(Army& player_army_, Army& enemy_army_, int frames)
   }
 }
 
-TEST_F(CombatTest, TwoSoldiersMeetFightAndTheLoserFadesAndIsCountedOnce)
-{
-  Unit& light = add(player, UNIT_LIGHT, -1.5f);  // 700 hp, 17 damage
+TEST_F(CombatTest, TwoSoldiersMeetFightAndTheLoserFadesAndIsCountedOnce) {
+  Unit& light = add(player, UNIT_LIGHT, -1.5f);      // 700 hp, 17 damage
   Unit& skeleton = add(enemy, UNIT_SKELETON, 1.0f);  // 900 hp, 12 damage
   skeleton.hp = 100;
   // 1.0 + 0.75 units a second close the gap of about 2 in a little over a second.

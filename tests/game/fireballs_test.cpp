@@ -30,14 +30,12 @@ class FireballTest : public ::testing::Test {
 
   // The per-frame order of the battle scene: the player's fireballs against
   // the opponent, then the opponent's against the player.
-  static void check_both()
-  {
+  static void check_both() {
     fireballs.check_hits(2.0f, 4.5f, &enemy_side, 0);
     fireballs.check_hits(-2.0f, -4.5f, &player_side, 1);
   }
   // n frames of the burst (the draw advances the emitters) and the hit tests.
-  static void run_frames(int n)
-  {
+  static void run_frames(int n) {
     for (int frame = 0; frame < n; ++frame) {
       for (Fireball& fireball : fireballs.fireballs) fireball.emitter.update(60.0f);
       check_both();
@@ -82,10 +80,10 @@ TEST_F(FireballTest, AFireballFliesThreeUnitsASecondUntilItHitsSomething) {
 
 struct HitCase {
   const char* what;
-  int side;          // the fireball's caster
-  float x;           // the fireball's x; its centre is x + 0.25
-  float wall;        // the target's wall
-  int state;         // after one frame of hit tests
+  int side;    // the fireball's caster
+  float x;     // the fireball's x; its centre is x + 0.25
+  float wall;  // the target's wall
+  int state;   // after one frame of hit tests
   float wall_after;
   int castle_after;
 };

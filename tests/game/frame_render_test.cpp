@@ -44,8 +44,8 @@ class FrameRenderTest : public screen_test::ScreenTest {
   }
   void TearDown() override {
     // The script loader's controls are never deleted by the program.
-    for (GuiScreen* screen : {&main_menu_screen, &hud_screen, &level_select_screen, &briefing_screen,
-                              &settings_screen, &research_screen, &help_screen}) {
+    for (GuiScreen* screen : {&main_menu_screen, &hud_screen, &level_select_screen, &briefing_screen, &settings_screen,
+                              &research_screen, &help_screen}) {
       for (GuiControl* control : screen->controls) delete control;
       screen->clear();
     }
@@ -126,12 +126,9 @@ TEST_F(FrameRenderTest, EveryMenuScreenWithTheGeneratedAssets) {
     int frames;  // animations running before the picture is taken
   };
   const Case cases[] = {
-      {"main_menu", SCREEN_MAIN_MENU, 0, 0, 60},
-      {"level_select", SCREEN_LEVEL_SELECT, 1, 0, 20},
-      {"settings", SCREEN_SETTINGS, 0, 0, 2},
-      {"help_1", SCREEN_HELP, 0, 0, 2},
-      {"help_2", SCREEN_HELP, 0, 1, 2},
-      {"help_3", SCREEN_HELP, 0, 2, 2},
+      {"main_menu", SCREEN_MAIN_MENU, 0, 0, 60}, {"level_select", SCREEN_LEVEL_SELECT, 1, 0, 20},
+      {"settings", SCREEN_SETTINGS, 0, 0, 2},    {"help_1", SCREEN_HELP, 0, 0, 2},
+      {"help_2", SCREEN_HELP, 0, 1, 2},          {"help_3", SCREEN_HELP, 0, 2, 2},
       {"credits", SCREEN_CREDITS, 0, 0, 240},
   };
   std::vector<std::vector<unsigned char>> help;
@@ -153,8 +150,7 @@ TEST_F(FrameRenderTest, EveryMenuScreenWithTheGeneratedAssets) {
     if (c.screen == SCREEN_LEVEL_SELECT) {
       const int x = static_cast<int>(research->x + research->width) + 20;
       const int y = static_cast<int>(research->y + research->height / 2) - 7;
-      EXPECT_GT(count(frame, x, y, std::min(x + 400, WIDTH), y + 16, [](Rgb p) { return p.r > 100 && p.g > 100; }),
-                100)
+      EXPECT_GT(count(frame, x, y, std::min(x + 400, WIDTH), y + 16, [](Rgb p) { return p.r > 100 && p.g > 100; }), 100)
           << "the research hint beside its button";
     }
     if (c.screen == SCREEN_HELP) help.push_back(frame);

@@ -124,8 +124,8 @@ TEST_F(FrameTest, AFadeLastsTheSameTimeAtEveryFrameRate) {
     float speed;
     double fps;
   };
-  for (const Case c : {Case{0.005f, 30.0}, Case{0.005f, 60.0}, Case{0.005f, 144.0}, Case{0.05f, 30.0},
-                       Case{0.05f, 60.0}}) {
+  for (const Case c :
+       {Case{0.005f, 30.0}, Case{0.005f, 60.0}, Case{0.005f, 144.0}, Case{0.05f, 30.0}, Case{0.05f, 60.0}}) {
     SCOPED_TRACE(testing::Message() << "speed " << c.speed << " at " << c.fps << " fps");
     screen_test::set_frame_rate(c.fps);
     screen_state = SCREEN_BATTLE;
@@ -307,12 +307,12 @@ TEST_F(FrameMusicTest, ATrackStartsAgainOnlyWhenTheScreensMusicChanges) {
   };
   const Step steps[] = {
       {SCREEN_MAIN_MENU, true, false, true, false},
-      {SCREEN_SETTINGS, true, false, false, false},     // no music of its own: the menu track goes on
-      {SCREEN_MAIN_MENU, true, false, false, false},    // back: not started again
+      {SCREEN_SETTINGS, true, false, false, false},   // no music of its own: the menu track goes on
+      {SCREEN_MAIN_MENU, true, false, false, false},  // back: not started again
       {SCREEN_LEVEL_SELECT, true, false, false, false},
       {SCREEN_BATTLE, false, true, false, true},
       {SCREEN_MAIN_MENU, true, false, true, false},
-      {SCREEN_BATTLE, false, true, false, true},        // battle, menu, battle: the battle track again
+      {SCREEN_BATTLE, false, true, false, true},  // battle, menu, battle: the battle track again
   };
   int menu_channel = channel_of(menu_music);
   int battle_channel = channel_of(battle_music);
@@ -332,10 +332,10 @@ TEST_F(FrameMusicTest, ATrackStartsAgainOnlyWhenTheScreensMusicChanges) {
 
 TEST_F(FrameTest, TheSlidersSetTheVolumesOnTheMenuAndSettingsScreens) {
   if (!ready()) return;
-  GuiSlider* effects = add(settings_screen, std::make_unique<GuiSlider>("ID_SLIDER1", 0, 0, 10.0f, 10.0f, 100.0f,
-                                                                        10.0f, 100, 12, 0));
-  GuiSlider* music = add(settings_screen, std::make_unique<GuiSlider>("ID_SLIDER2", 0, 0, 10.0f, 30.0f, 100.0f,
-                                                                      10.0f, 100, 12, 0));
+  GuiSlider* effects =
+      add(settings_screen, std::make_unique<GuiSlider>("ID_SLIDER1", 0, 0, 10.0f, 10.0f, 100.0f, 10.0f, 100, 12, 0));
+  GuiSlider* music =
+      add(settings_screen, std::make_unique<GuiSlider>("ID_SLIDER2", 0, 0, 10.0f, 30.0f, 100.0f, 10.0f, 100, 12, 0));
   struct Case {
     int value;
     int volume;

@@ -46,10 +46,8 @@ TEST(PlayTime, HoursMinutesAndSecondsInWholeNumbers) {
   };
   const Case cases[] = {
       {305 / 5, "0Hod, 1Min, 1Sek"},  // 305 ticks
-      {0, "0Hod, 0Min, 0Sek"},
-      {3599, "0Hod, 59Min, 59Sek"},
-      {3661, "1Hod, 1Min, 1Sek"},
-      {100 * 3600 + 59, "100Hod, 0Min, 59Sek"},
+      {0, "0Hod, 0Min, 0Sek"},       {3599, "0Hod, 59Min, 59Sek"},
+      {3661, "1Hod, 1Min, 1Sek"},    {100 * 3600 + 59, "100Hod, 0Min, 59Sek"},
   };
   for (const Case& c : cases) EXPECT_EQ(c.text, format_play_time(c.seconds)) << c.seconds;
 }
@@ -61,10 +59,8 @@ TEST(LuckPercentage, LuckOverEveryCountedEventInFloatingPoint) {
     const char* printed;  // as the screen prints it with %f
   };
   const Case cases[] = {
-      {0, 0, "0.000000"},     // no events count as one
-      {2, 4, "50.000000"},
-      {3, 0, "300.000000"},
-      {-1, 3, "-33.333333"},  // not truncated to an integer
+      {0, 0, "0.000000"},                                                // no events count as one
+      {2, 4, "50.000000"}, {3, 0, "300.000000"}, {-1, 3, "-33.333333"},  // not truncated to an integer
       {1, 7, "14.285714"},
   };
   for (const Case& c : cases) {

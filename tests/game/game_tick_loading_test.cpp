@@ -23,22 +23,19 @@ namespace {
 class LoadingTicks : public test_support::GlTest {
  protected:
   LoadingTicks() : GlTest(320, 240) {}
-  void SetUp() override
-  {
+  void SetUp() override {
     GlTest::SetUp();
     if (!ready()) return;
     test_support::link_data_folder();
   }
-  static void tick()
-  {
+  static void tick() {
     frame_drawn = 1;
     game_on_timer();
   }
   test_support::TempDir dir;
 };
 
-TEST_F(LoadingTicks, ThirdTickAfterTheLoadingPictureLoadsEverything)
-{
+TEST_F(LoadingTicks, ThirdTickAfterTheLoadingPictureLoadsEverything) {
   ASSERT_EQ(load_phase, 0);
   EXPECT_FALSE(game_on_init());
   ASSERT_EQ(load_phase, 1);

@@ -30,8 +30,7 @@ namespace {
 // which no random rule fires.
 class GameTick : public ::testing::Test {
  protected:
-  void SetUp() override
-  {
+  void SetUp() override {
     screen_state = SCREEN_BATTLE;
     game_paused = false;
     game_result = RESULT_RUNNING;
@@ -75,19 +74,16 @@ class GameTick : public ::testing::Test {
   void TearDown() override { script_random_values({}); }
 
   // A frame was drawn, then the timer comes.
-  static void tick()
-  {
+  static void tick() {
     frame_drawn = 1;
     game_on_timer();
   }
-  static void ticks(int n)
-  {
+  static void ticks(int n) {
     for (int i = 0; i < n; ++i) tick();
   }
 };
 
-TEST_F(GameTick, WithoutADrawnFrameNothingMoves)
-{
+TEST_F(GameTick, WithoutADrawnFrameNothingMoves) {
   player_side.gold_mines = 3;
   enemy_side.gold_mines = 3;
   protection_active = 1;
@@ -117,16 +113,14 @@ TEST_F(GameTick, WithoutADrawnFrameNothingMoves)
   EXPECT_EQ(frame_drawn, 0) << "the tick waits for the next frame";
 }
 
-TEST_F(GameTick, LoadingTicksWaitWithoutLoadingPhaseOne)
-{
+TEST_F(GameTick, LoadingTicksWaitWithoutLoadingPhaseOne) {
   load_phase = 3;
   ticks(5);
   EXPECT_EQ(load_ticks, 0);
   EXPECT_EQ(load_phase, 3);
 }
 
-TEST_F(GameTick, IncomeEveryTickManaFromTheSixthScienceFromTheEleventh)
-{
+TEST_F(GameTick, IncomeEveryTickManaFromTheSixthScienceFromTheEleventh) {
   player_side.gold_mines = 3;
   player_side.quarries = 2;
   player_side.temples = 2;
@@ -146,8 +140,7 @@ TEST_F(GameTick, IncomeEveryTickManaFromTheSixthScienceFromTheEleventh)
   EXPECT_EQ(science_tick_counter, 1);
 }
 
-TEST_F(GameTick, ManaRatesOfResearchCountForThePlayer)
-{
+TEST_F(GameTick, ManaRatesOfResearchCountForThePlayer) {
   player_side.temples = 3;
   mana_per_temple = 3;
   mana_tick_counter = 5;  // the counter runs on from an earlier battle
@@ -156,8 +149,7 @@ TEST_F(GameTick, ManaRatesOfResearchCountForThePlayer)
   EXPECT_EQ(mana_tick_counter, 1);
 }
 
-TEST_F(GameTick, LevelResearchPointsStopAtAHundred)
-{
+TEST_F(GameTick, LevelResearchPointsStopAtAHundred) {
   player_side.science_centres = 30;
   science_tick_counter = 10;
   const int expected[] = {30, 60, 90, 100, 100};
@@ -171,8 +163,7 @@ TEST_F(GameTick, LevelResearchPointsStopAtAHundred)
   EXPECT_EQ(level_research_points, 100);
 }
 
-TEST_F(GameTick, CastlesRegainAndStayBelowTheirMaximum)
-{
+TEST_F(GameTick, CastlesRegainAndStayBelowTheirMaximum) {
   struct CastleCase {
     bool home_guard;
     int player_hp;
@@ -196,15 +187,13 @@ TEST_F(GameTick, CastlesRegainAndStayBelowTheirMaximum)
   research_home_guard = false;
 }
 
-TEST_F(GameTick, OpponentPlaysEveryRunningTick)
-{
+TEST_F(GameTick, OpponentPlaysEveryRunningTick) {
   enemy_side.gold_mines = 2;
   ticks(3);
   EXPECT_EQ(enemy_side.gold, 42);
 }
 
-TEST_F(GameTick, ProtectionEndsOnItsThirtiethTickAndForgetfulnessOnItsHundredTwentieth)
-{
+TEST_F(GameTick, ProtectionEndsOnItsThirtiethTickAndForgetfulnessOnItsHundredTwentieth) {
   protection_active = 1;
   forgetfulness_active = 1;
   for (int t = 1; t <= 120; ++t) {
@@ -217,8 +206,7 @@ TEST_F(GameTick, ProtectionEndsOnItsThirtiethTickAndForgetfulnessOnItsHundredTwe
   }
 }
 
-TEST_F(GameTick, APausedBattleGainsNothingButIsSampled)
-{
+TEST_F(GameTick, APausedBattleGainsNothingButIsSampled) {
   game_paused = true;
   player_side.gold_mines = 3;
   enemy_side.gold_mines = 3;
@@ -235,8 +223,7 @@ TEST_F(GameTick, APausedBattleGainsNothingButIsSampled)
   EXPECT_EQ(enemy_graph.samples.size(), 1u);
 }
 
-TEST_F(GameTick, FrameRateIsFourTimesTheFramesSinceTheLastTick)
-{
+TEST_F(GameTick, FrameRateIsFourTimesTheFramesSinceTheLastTick) {
   screen_state = SCREEN_MAIN_MENU;
   frames_since_tick = 15;
   tick();
@@ -250,23 +237,20 @@ TEST_F(GameTick, FrameRateIsFourTimesTheFramesSinceTheLastTick)
 // The castles lose hit points between ticks, as the battle frames make them.
 class DamageSampling : public GameTick {
  protected:
-  void SetUp() override
-  {
+  void SetUp() override {
     GameTick::SetUp();
     game_paused = true;  // no regeneration: only the frames change the castles
     player_side.castle_hp = 5000;
     enemy_side.castle_hp = 8000;
   }
-  void hit_and_tick(int player_loss, int enemy_loss)
-  {
+  void hit_and_tick(int player_loss, int enemy_loss) {
     player_side.castle_hp -= player_loss;
     enemy_side.castle_hp -= enemy_loss;
     tick();
   }
 };
 
-TEST_F(DamageSampling, EverySecondTickBooksTheLossesAndEveryTwentiethSamples)
-{
+TEST_F(DamageSampling, EverySecondTickBooksTheLossesAndEveryTwentiethSamples) {
   tick();  // the first tick has nothing to compare with
   EXPECT_EQ(player_graph.total, 0);
   for (int t = 2; t <= 20; ++t) hit_and_tick(4, 10);
@@ -281,8 +265,7 @@ TEST_F(DamageSampling, EverySecondTickBooksTheLossesAndEveryTwentiethSamples)
   EXPECT_EQ(enemy_graph.samples, (std::vector<int>{80, 160}));
 }
 
-TEST_F(DamageSampling, ANegativeTotalIsSampledAsZero)
-{
+TEST_F(DamageSampling, ANegativeTotalIsSampledAsZero) {
   tick();
   for (int t = 2; t <= 21; ++t) hit_and_tick(-5, 10);  // the player's castle heals
   EXPECT_EQ(enemy_graph.samples, std::vector<int>{0});
@@ -290,8 +273,7 @@ TEST_F(DamageSampling, ANegativeTotalIsSampledAsZero)
   EXPECT_EQ(player_graph.samples, std::vector<int>{200});
 }
 
-TEST_F(DamageSampling, OtherScreensDelayTheSampleToTheFirstBattleTick)
-{
+TEST_F(DamageSampling, OtherScreensDelayTheSampleToTheFirstBattleTick) {
   screen_state = SCREEN_STATISTICS;
   ticks(30);
   EXPECT_TRUE(player_graph.samples.empty());
@@ -302,8 +284,7 @@ TEST_F(DamageSampling, OtherScreensDelayTheSampleToTheFirstBattleTick)
   EXPECT_EQ(graph_tick_counter, 1);
 }
 
-TEST_F(DamageSampling, ANewLevelsStartingHitPointsAreNoDamage)
-{
+TEST_F(DamageSampling, ANewLevelsStartingHitPointsAreNoDamage) {
   tick();  // the last tick of a battle: castles at 5000 and 8000
   player_side.castle_hp = 20000;
   enemy_side.castle_hp = 99000;
@@ -317,8 +298,7 @@ TEST_F(DamageSampling, ANewLevelsStartingHitPointsAreNoDamage)
   EXPECT_EQ(player_graph.total, 30);
 }
 
-TEST_F(GameTick, SurvivalLevelOverAWholeRun)
-{
+TEST_F(GameTick, SurvivalLevelOverAWholeRun) {
   current_level = 4;
   player_side.castle_hp = player_side.castle_hp_max = 20000;
   enemy_side.castle_hp = enemy_side.castle_hp_max = 99000;
@@ -355,15 +335,13 @@ TEST_F(GameTick, SurvivalLevelOverAWholeRun)
   EXPECT_EQ(info_boxes.boxes[1].remaining_ms, 4000);
 }
 
-TEST_F(GameTick, SurvivalClockRunsOnlyOnItsLevel)
-{
+TEST_F(GameTick, SurvivalClockRunsOnlyOnItsLevel) {
   current_level = 3;
   ticks(100);
   EXPECT_EQ(survival_clock, 300);
 }
 
-TEST_F(GameTick, HelpBoxesOfTheFirstLevels)
-{
+TEST_F(GameTick, HelpBoxesOfTheFirstLevels) {
   struct Box {
     int level;
     int ticks_played;

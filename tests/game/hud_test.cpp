@@ -23,13 +23,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-
 // The 22 buy and spell buttons a level may show, the two market buttons and
 // the panel button, as the script names them.
-const std::vector<std::string> BUY_AND_SPELL_IDS = {
-    "ID_BUT1", "ID_BUT2", "ID_BUT3", "ID_BUT4", "ID_BUT5", "ID_BUTA", "ID_BUTB", "ID_BUTC",
-    "ID_BUTD", "ID_JED1", "ID_JED2", "ID_JED3", "ID_JED4", "ID_JED5", "ID_KOU1", "ID_KOU2",
-    "ID_KOU3", "ID_KOU4", "ID_KOU5", "ID_KOU6", "ID_KOU7", "ID_KOU8"};
+const std::vector<std::string> BUY_AND_SPELL_IDS = {"ID_BUT1", "ID_BUT2", "ID_BUT3", "ID_BUT4", "ID_BUT5", "ID_BUTA",
+                                                    "ID_BUTB", "ID_BUTC", "ID_BUTD", "ID_JED1", "ID_JED2", "ID_JED3",
+                                                    "ID_JED4", "ID_JED5", "ID_KOU1", "ID_KOU2", "ID_KOU3", "ID_KOU4",
+                                                    "ID_KOU5", "ID_KOU6", "ID_KOU7", "ID_KOU8"};
 const std::vector<std::string> MARKET_IDS = {"ID_TRH1", "ID_TRH2"};
 
 class HudTest : public ::testing::Test {
@@ -64,29 +63,31 @@ class HudTest : public ::testing::Test {
 
 // ---- texts -------------------------------------------------------------------------------
 
-TEST(HudTexts, FourGroupsInOrderInCodePage1250)
-{
+TEST(HudTexts, FourGroupsInOrderInCodePage1250) {
   for (int i = 0; i < HUD_TEXT_COUNT; ++i) ASSERT_NE(nullptr, hud_texts[i]) << i;
   EXPECT_EQ(hud_texts, BUILDING_TOOLTIPS);
   EXPECT_EQ(hud_texts + 9, SPELL_DESCRIPTIONS);
   EXPECT_EQ(hud_texts + 17, UNIT_TOOLTIPS);
   EXPECT_EQ(hud_texts + 22, RESEARCH_DESCRIPTIONS);
   // Czech letters as their code page 1250 bytes; the blanks at either end belong to the texts.
-  EXPECT_STREQ("Koupit zlat\xFD" " d\xF9l ", BUILDING_TOOLTIPS[0]);
+  EXPECT_STREQ(
+      "Koupit zlat\xFD"
+      " d\xF9l ",
+      BUILDING_TOOLTIPS[0]);
   EXPECT_STREQ("Koupit hradbu (maxim\xE1ln\xED velikost 400)", BUILDING_TOOLTIPS[4]);
   EXPECT_STREQ("Koupit d\xEDlny na katapult ( vylep\x9A\xED katapult ) ", BUILDING_TOOLTIPS[8]);
   EXPECT_STREQ(" P\xF8id\xE1 suroviny( zlato, kamen\xED ) ", SPELL_DESCRIPTIONS[0]);
   EXPECT_STREQ(" Vyvol\xE1 legend\xE1rn\xED bytost ", SPELL_DESCRIPTIONS[7]);
   EXPECT_STREQ("Koupit t\xEC\x9Ekou jednotku ", UNIT_TOOLTIPS[1]);
   EXPECT_STREQ("Koupit m\xE1ga ", UNIT_TOOLTIPS[4]);
-  EXPECT_STREQ("Cena : 700 vyzkumnych bodu \n Vyzkum : Chr\xE1m pro bohy - bohov\xE9 budou na tv\xE9 stran\xEC. \n "
-               "P\xF8id\xE1 jedno kouzlo.",
-               RESEARCH_DESCRIPTIONS[11]);
+  EXPECT_STREQ(
+      "Cena : 700 vyzkumnych bodu \n Vyzkum : Chr\xE1m pro bohy - bohov\xE9 budou na tv\xE9 stran\xEC. \n "
+      "P\xF8id\xE1 jedno kouzlo.",
+      RESEARCH_DESCRIPTIONS[11]);
 }
 
 // Every text in its place: a swap of two texts shows the wrong description.
-TEST(HudTexts, EachEntryHoldsItsOwnText)
-{
+TEST(HudTexts, EachEntryHoldsItsOwnText) {
   const char* const expected[HUD_TEXT_COUNT] = {
       "Koupit zlatý důl ",
       "Koupit kamenictvý ",
@@ -153,8 +154,7 @@ const PanelStep PANEL_STEPS[] = {
     {9, {"ID_KOU7"}},
 };
 
-std::set<std::string> expected_panel(int level, bool market, bool temple)
-{
+std::set<std::string> expected_panel(int level, bool market, bool temple) {
   std::set<std::string> ids = {"ID_BUT_LISTA"};
   for (const PanelStep& step : PANEL_STEPS)
     if (level >= step.level) ids.insert(step.ids.begin(), step.ids.end());
@@ -163,8 +163,7 @@ std::set<std::string> expected_panel(int level, bool market, bool temple)
   return ids;
 }
 
-TEST_F(HudTest, EveryLevelShowsItsButtonsWithAndWithoutTheResearchedOnes)
-{
+TEST_F(HudTest, EveryLevelShowsItsButtonsWithAndWithoutTheResearchedOnes) {
   for (bool market : {false, true})
     for (bool temple : {false, true})
       for (int level = -1; level <= 11; ++level) {
@@ -177,8 +176,7 @@ TEST_F(HudTest, EveryLevelShowsItsButtonsWithAndWithoutTheResearchedOnes)
       }
 }
 
-TEST_F(HudTest, PanelEdgesOfTheTable)
-{
+TEST_F(HudTest, PanelEdgesOfTheTable) {
   configure_buy_panel(hud_screen, 0);
   EXPECT_EQ((std::set<std::string>{"ID_BUT_LISTA", "ID_BUT1", "ID_BUT2", "ID_JED1", "ID_BUTA"}), visible_ids());
   configure_buy_panel(hud_screen, 5);
@@ -192,8 +190,7 @@ TEST_F(HudTest, PanelEdgesOfTheTable)
   EXPECT_EQ(all_but_summon, visible_ids());
 }
 
-TEST_F(HudTest, PanelLeavesTheBriefingButtonAndEnabledStatesAlone)
-{
+TEST_F(HudTest, PanelLeavesTheBriefingButtonAndEnabledStatesAlone) {
   hud_screen.get_control("ID_BUT_LISTA")->visible = false;
   for (GuiControl* control : hud_screen.controls) control->enabled = false;
   configure_buy_panel(hud_screen, 11);
@@ -201,8 +198,7 @@ TEST_F(HudTest, PanelLeavesTheBriefingButtonAndEnabledStatesAlone)
   for (const GuiControl* control : hud_screen.controls) EXPECT_FALSE(control->enabled) << control->name;
 }
 
-TEST_F(HudTest, IdsTheScreenLacksAreSkipped)
-{
+TEST_F(HudTest, IdsTheScreenLacksAreSkipped) {
   auto& controls = hud_screen.controls;
   const auto missing = [](const GuiControl* c) { return c->name == "ID_KOU8" || c->name == "ID_BUT3"; };
   controls.erase(std::remove_if(controls.begin(), controls.end(), missing), controls.end());
@@ -219,8 +215,7 @@ TEST_F(HudTest, IdsTheScreenLacksAreSkipped)
 // ---- enabled states and hints ------------------------------------------------------------
 
 // A side that can pay for everything and has every building.
-SideState rich_side()
-{
+SideState rich_side() {
   SideState side{};
   side.gold = 100000;
   side.stone = 100000;
@@ -287,8 +282,7 @@ const ButtonCase BUTTON_CASES[] = {
 };
 // clang-format on
 
-TEST_F(HudTest, EnabledStatesAndHintsAtTheirPrices)
-{
+TEST_F(HudTest, EnabledStatesAndHintsAtTheirPrices) {
   for (const ButtonCase& c : BUTTON_CASES) {
     SCOPED_TRACE(c.name);
     player_side = rich_side();
@@ -306,14 +300,13 @@ struct SpellButton {
   const char* hint;
 };
 const SpellButton SPELL_BUTTONS[] = {
-    {"ID_KOU1", 200, " Suroviny \n Mana : 200  "},       {"ID_KOU2", 200, " Ohnivá koule \n Mana : 200 "},
-    {"ID_KOU3", 400, " Vysatí zásob \n Mana : 400 "},    {"ID_KOU4", 300, " Zpomalení \n Mana : 300 "},
-    {"ID_KOU5", 300, " Dračí úder \n Mana : 300 "},      {"ID_KOU6", 300, " Zapomnětlivost \n Mana : 300 "},
-    {"ID_KOU7", 400, " Boží ochrana \n Mana : 400 "},    {"ID_KOU8", 500, " Vyvolání příšery \n Mana : 500 "},
+    {"ID_KOU1", 200, " Suroviny \n Mana : 200  "},    {"ID_KOU2", 200, " Ohnivá koule \n Mana : 200 "},
+    {"ID_KOU3", 400, " Vysatí zásob \n Mana : 400 "}, {"ID_KOU4", 300, " Zpomalení \n Mana : 300 "},
+    {"ID_KOU5", 300, " Dračí úder \n Mana : 300 "},   {"ID_KOU6", 300, " Zapomnětlivost \n Mana : 300 "},
+    {"ID_KOU7", 400, " Boží ochrana \n Mana : 400 "}, {"ID_KOU8", 500, " Vyvolání příšery \n Mana : 500 "},
 };
 
-TEST_F(HudTest, SpellsAtTheirManaAndOneShort)
-{
+TEST_F(HudTest, SpellsAtTheirManaAndOneShort) {
   for (const SpellButton& spell : SPELL_BUTTONS) {
     SCOPED_TRACE(spell.id);
     player_side.mana = spell.mana;
@@ -327,15 +320,16 @@ TEST_F(HudTest, SpellsAtTheirManaAndOneShort)
   }
 }
 
-TEST_F(HudTest, ThePlagueBlocksEveryUnitButtonButKeepsThePrices)
-{
+TEST_F(HudTest, ThePlagueBlocksEveryUnitButtonButKeepsThePrices) {
   player_side = rich_side();
   player_side.light_count = 1;
   unit_purchase_blocked = 1;
   update_hud_buttons();
-  const std::pair<const char*, const char*> units[] = {
-      {"ID_JED1", "Cena :\n  750zl."}, {"ID_JED2", "Cena :\n  1050zl."}, {"ID_JED3", "Cena :\n  1500zl."},
-      {"ID_JED4", "Cena :\n  3000zl."}, {"ID_JED5", "Cena :\n  600zl."}};
+  const std::pair<const char*, const char*> units[] = {{"ID_JED1", "Cena :\n  750zl."},
+                                                       {"ID_JED2", "Cena :\n  1050zl."},
+                                                       {"ID_JED3", "Cena :\n  1500zl."},
+                                                       {"ID_JED4", "Cena :\n  3000zl."},
+                                                       {"ID_JED5", "Cena :\n  600zl."}};
   for (const auto& [id, hint] : units) {
     EXPECT_FALSE(button(id).enabled) << id;
     EXPECT_EQ(hint, button(id).hint) << id;
@@ -348,8 +342,7 @@ TEST_F(HudTest, ThePlagueBlocksEveryUnitButtonButKeepsThePrices)
   for (const auto& unit : units) EXPECT_TRUE(button(unit.first).enabled) << unit.first;
 }
 
-TEST_F(HudTest, HiddenButtonsAreRefreshedToo)
-{
+TEST_F(HudTest, HiddenButtonsAreRefreshedToo) {
   configure_buy_panel(hud_screen, 0);
   ASSERT_FALSE(hud_screen.get_control("ID_KOU7")->visible);
   player_side.mana = 400;

@@ -48,8 +48,7 @@ constexpr int F6 = 0x75;
 class KeyProbe : public GuiControl {
  public:
   KeyProbe() : GuiControl("ID_PROBE", 0.0f, 0.0f, 1.0f, 1.0f, 255, 255, 255) {}
-  void on_key(KeyStates keys) override
-  {
+  void on_key(KeyStates keys) override {
     ++calls;
     std::memcpy(seen, keys, sizeof seen);
   }
@@ -62,8 +61,7 @@ class KeyProbe : public GuiControl {
 
 class KeyboardTest : public ::testing::Test {
  protected:
-  void SetUp() override
-  {
+  void SetUp() override {
     std::memset(keys, 0, sizeof keys);
     screen_state = SCREEN_HELP;  // a screen that hands keys to no GUI screen
     game_paused = false;
@@ -78,20 +76,17 @@ class KeyboardTest : public ::testing::Test {
       screen->focused = &probe_of(*screen);
     }
   }
-  void TearDown() override
-  {
+  void TearDown() override {
     hud_screen.clear();
     main_menu_screen.clear();
   }
   KeyProbe& probe_of(const GuiScreen& screen) { return &screen == &hud_screen ? hud_probe : menu_probe; }
-  void press(int code)
-  {
+  void press(int code) {
     keys[code] = 1;
     game_on_keys(keys);
   }
   // The message the loop would take next: the quit message after quit_game.
-  static bool quit_posted()
-  {
+  static bool quit_posted() {
     platform::Msg msg{};
     while (platform::peek_message(&msg))
       if (msg.message == platform::WM_QUIT) return true;
@@ -107,8 +102,7 @@ struct EscCase {
   ScreenState after;
 };
 
-TEST_F(KeyboardTest, EscapeLeadsFromEachScreenToItsParent)
-{
+TEST_F(KeyboardTest, EscapeLeadsFromEachScreenToItsParent) {
   const EscCase cases[] = {
       {SCREEN_LOGOS, SCREEN_MAIN_MENU},       {SCREEN_HELP, SCREEN_HELP},
       {SCREEN_OUTRO, SCREEN_MAIN_MENU},       {SCREEN_CREDITS, SCREEN_MAIN_MENU},
@@ -125,8 +119,7 @@ TEST_F(KeyboardTest, EscapeLeadsFromEachScreenToItsParent)
   }
 }
 
-TEST_F(KeyboardTest, EscapeOnTheMainMenuQuitsAndTheMenuGetsTheKeysWithoutIt)
-{
+TEST_F(KeyboardTest, EscapeOnTheMainMenuQuitsAndTheMenuGetsTheKeysWithoutIt) {
   screen_state = SCREEN_MAIN_MENU;
   press(ESC);
   EXPECT_TRUE(quit_posted());
@@ -135,8 +128,7 @@ TEST_F(KeyboardTest, EscapeOnTheMainMenuQuitsAndTheMenuGetsTheKeysWithoutIt)
   EXPECT_EQ(0, menu_probe.seen[ESC]);
 }
 
-TEST_F(KeyboardTest, EscapeInBattleOpensAndClosesThePanelUntilTheBattleIsDecided)
-{
+TEST_F(KeyboardTest, EscapeInBattleOpensAndClosesThePanelUntilTheBattleIsDecided) {
   screen_state = SCREEN_BATTLE;
   press(ESC);
   EXPECT_TRUE(game_paused && briefing_visible);
@@ -153,8 +145,7 @@ TEST_F(KeyboardTest, EscapeInBattleOpensAndClosesThePanelUntilTheBattleIsDecided
   EXPECT_FALSE(game_paused || briefing_visible) << "an open panel still closes";
 }
 
-TEST_F(KeyboardTest, ToggleKeysActOncePerPressAndCAndVNeverReachAScreen)
-{
+TEST_F(KeyboardTest, ToggleKeysActOncePerPressAndCAndVNeverReachAScreen) {
   press(F5);
   EXPECT_TRUE(show_fps);
   EXPECT_EQ(0, keys[F5]);
@@ -178,8 +169,7 @@ TEST_F(KeyboardTest, ToggleKeysActOncePerPressAndCAndVNeverReachAScreen)
   }
 }
 
-TEST_F(KeyboardTest, CameraKeysActEveryFrameWhileHeldAndTheLastHeldWins)
-{
+TEST_F(KeyboardTest, CameraKeysActEveryFrameWhileHeldAndTheLastHeldWins) {
   press(F3);
   EXPECT_EQ(1, keys[F3]) << "camera keys are not cleared";
   EXPECT_FLOAT_EQ(-2.0f, camera_position.y);
@@ -206,8 +196,7 @@ TEST_F(KeyboardTest, CameraKeysActEveryFrameWhileHeldAndTheLastHeldWins)
 // and the HUD gets the keys after them; a paused battle takes neither.
 class SpellKeys : public KeyboardTest {
  protected:
-  void SetUp() override
-  {
+  void SetUp() override {
     KeyboardTest::SetUp();
     screen_state = SCREEN_BATTLE;
     player_side = SideState{};
@@ -216,8 +205,7 @@ class SpellKeys : public KeyboardTest {
   }
 };
 
-TEST_F(SpellKeys, HeldFCastsTheSlowSpellOnConsecutiveFramesUntilTheManaRunsShort)
-{
+TEST_F(SpellKeys, HeldFCastsTheSlowSpellOnConsecutiveFramesUntilTheManaRunsShort) {
   player_side.mana = 1000;
   keys['F'] = 1;
   const int mana_after[] = {700, 400, 100, 100};
@@ -241,8 +229,7 @@ TEST_F(SpellKeys, HeldFCastsTheSlowSpellOnConsecutiveFramesUntilTheManaRunsShort
 }
 
 // Each letter pays its own spell's mana and casts that spell and no other.
-TEST_F(SpellKeys, EverySpellLetterCastsItsOwnSpell)
-{
+TEST_F(SpellKeys, EverySpellLetterCastsItsOwnSpell) {
   struct SpellKey {
     char letter;
     int mana;
@@ -250,8 +237,8 @@ TEST_F(SpellKeys, EverySpellLetterCastsItsOwnSpell)
     bool counted;
   };
   const SpellKey letters[] = {
-      {'A', 200, "resources", true}, {'S', 200, "fireball", true},      {'D', 400, "drain", true},
-      {'F', 300, "slow", true},      {'G', 300, "strength", true},      {'H', 300, "forgetfulness", true},
+      {'A', 200, "resources", true},  {'S', 200, "fireball", true}, {'D', 400, "drain", true},
+      {'F', 300, "slow", true},       {'G', 300, "strength", true}, {'H', 300, "forgetfulness", true},
       {'J', 400, "protection", true}, {'K', 500, "summon", false},
   };
   // What each spell leaves behind, from a battle with nothing running.
@@ -296,8 +283,7 @@ TEST_F(SpellKeys, EverySpellLetterCastsItsOwnSpell)
   protection_active = 0;
 }
 
-TEST_F(SpellKeys, APausedBattleTakesNoSpellKeyAndTheHudNoKeys)
-{
+TEST_F(SpellKeys, APausedBattleTakesNoSpellKeyAndTheHudNoKeys) {
   game_paused = briefing_visible = true;
   player_side.mana = 5000;
   for (const SpellInfo& spell : SPELL_TABLE) keys[static_cast<unsigned char>(spell.letter)] = 1;
@@ -311,8 +297,7 @@ TEST_F(SpellKeys, APausedBattleTakesNoSpellKeyAndTheHudNoKeys)
 // booking. The progress files lie in the test's own Data folder.
 class StatisticsKeys : public KeyboardTest {
  protected:
-  void SetUp() override
-  {
+  void SetUp() override {
     KeyboardTest::SetUp();
     ASSERT_TRUE(test_support::write_file("Data/data1.txt", flag_digits::file("100000000000")));
     ASSERT_TRUE(test_support::write_file("Data/data2.txt", "0\n" + flag_digits::file("111111111111")));
@@ -326,8 +311,7 @@ class StatisticsKeys : public KeyboardTest {
   test_support::TempDir dir;
 };
 
-TEST_F(StatisticsKeys, EnterBooksTheVictoryOncePerPress)
-{
+TEST_F(StatisticsKeys, EnterBooksTheVictoryOncePerPress) {
   keys[ENTER] = 1;
   game_on_keys(keys);
   EXPECT_EQ(0, keys[ENTER]);
@@ -340,8 +324,7 @@ TEST_F(StatisticsKeys, EnterBooksTheVictoryOncePerPress)
   EXPECT_EQ(flag_digits::file("100000000000"), test_support::read_file("Data/data1.txt")) << "booked once";
 }
 
-TEST_F(StatisticsKeys, EscapeLeavesForTheLevelSelectWithoutBookingAndEnterActsNowhereElse)
-{
+TEST_F(StatisticsKeys, EscapeLeavesForTheLevelSelectWithoutBookingAndEnterActsNowhereElse) {
   press(ESC);
   EXPECT_EQ(SCREEN_LEVEL_SELECT, screen_state);
   EXPECT_EQ("100000000000", flag_digits::of(level_unlocked)) << "the next level stays locked";
@@ -355,8 +338,7 @@ TEST_F(StatisticsKeys, EscapeLeavesForTheLevelSelectWithoutBookingAndEnterActsNo
 // ESC ends a video: the screen goes to the main menu and its music stops.
 class VideoKeys : public KeyboardTest {
  protected:
-  void SetUp() override
-  {
+  void SetUp() override {
     KeyboardTest::SetUp();
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     data = std::make_unique<test_support::GameDataDir>();
@@ -364,8 +346,7 @@ class VideoKeys : public KeyboardTest {
     intro_music = music_player.load("Data/sound/zvuky/Dest01.wav");
     outro_music = music_player.load("Data/sound/zvuky/Dest02.wav");
   }
-  void TearDown() override
-  {
+  void TearDown() override {
     music_player.close();
     data.reset();
     KeyboardTest::TearDown();
@@ -374,8 +355,7 @@ class VideoKeys : public KeyboardTest {
   std::unique_ptr<test_support::GameDataDir> data;
 };
 
-TEST_F(VideoKeys, EscapeStopsTheMusicOfTheVideoItEnds)
-{
+TEST_F(VideoKeys, EscapeStopsTheMusicOfTheVideoItEnds) {
   const std::pair<ScreenState, SoundId*> videos[] = {{SCREEN_INTRO, &intro_music}, {SCREEN_OUTRO, &outro_music}};
   for (const auto& [screen, music] : videos) {
     ASSERT_TRUE(music_player.play_looped(intro_music));
@@ -394,14 +374,12 @@ TEST_F(VideoKeys, EscapeStopsTheMusicOfTheVideoItEnds)
 class ScreenshotTest : public test_support::GlTest {
  protected:
   ScreenshotTest() : GlTest(64, 48) {}
-  static void fill(float r, float g, float b)
-  {
+  static void fill(float r, float g, float b) {
     glClearColor(r, g, b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
   }
   // The middle pixel of a screenshot file.
-  static RGBQUAD middle_of(const std::string& file)
-  {
+  static RGBQUAD middle_of(const std::string& file) {
     RGBQUAD pixel{};
     FIBITMAP* bitmap = FreeImage_Load(FIF_JPEG, file.c_str(), 0);
     if (!bitmap) return pixel;
@@ -411,8 +389,7 @@ class ScreenshotTest : public test_support::GlTest {
   }
 };
 
-TEST_F(ScreenshotTest, ThreePressesWriteThreeNumberedPicturesOfTheFramesDrawnAfterThem)
-{
+TEST_F(ScreenshotTest, ThreePressesWriteThreeNumberedPicturesOfTheFramesDrawnAfterThem) {
   if (!ready()) return;
   test_support::TempDir dir;
   ASSERT_TRUE(test_support::write_file(dir.file("image1.jpg"), "an older picture"));
@@ -441,8 +418,7 @@ TEST_F(ScreenshotTest, ThreePressesWriteThreeNumberedPicturesOfTheFramesDrawnAft
   EXPECT_FALSE(test_support::file_exists(dir.file("image3.jpg")));
 }
 
-TEST_F(ScreenshotTest, PressesBeforeADrawnFrameAllTakeThatFrame)
-{
+TEST_F(ScreenshotTest, PressesBeforeADrawnFrameAllTakeThatFrame) {
   if (!ready()) return;
   test_support::TempDir dir;
   screen_width = 64;

@@ -36,8 +36,6 @@
 
 namespace {
 
-
-
 // The opponent's level-start tick may draw random numbers; zeros make it
 // buy and cast nothing, so the sides stay as the mission tables give them.
 void script_quiet_opponent() { script_random_values(std::vector<int>(500, 0)); }
@@ -69,8 +67,7 @@ class LevelStartTest : public test_support::GlTest {
 // ---- what it resets ----------------------------------------------------------------------
 
 // The state a finished battle leaves behind.
-void dirty_the_battle()
-{
+void dirty_the_battle() {
   camera_rotation = Vector3(10.0f, 20.0f, 30.0f);
   camera_position = Vector3(1.0f, -2.0f, -7.0f);
   camera_preset = 2;
@@ -131,8 +128,7 @@ void dirty_the_battle()
   hud_tooltip = "Koupit lehkou jednotku ";
 }
 
-void expect_no_unit_counted(const SideState& side)
-{
+void expect_no_unit_counted(const SideState& side) {
   EXPECT_EQ(0, side.light_count);
   EXPECT_EQ(0, side.heavy_count);
   EXPECT_EQ(0, side.archer_count);
@@ -142,8 +138,7 @@ void expect_no_unit_counted(const SideState& side)
 }
 
 // Everything start_level clears itself or through the modules that stand.
-void expect_battle_cleared()
-{
+void expect_battle_cleared() {
   EXPECT_FLOAT_EQ(0.0f, camera_rotation.x);
   EXPECT_FLOAT_EQ(0.0f, camera_rotation.y);
   EXPECT_FLOAT_EQ(0.0f, camera_rotation.z);
@@ -207,8 +202,7 @@ void expect_battle_cleared()
   EXPECT_EQ(current_level, battle_level);
 }
 
-TEST_F(LevelStartTest, ClearsTheBattleAndSetsUpBothSides)
-{
+TEST_F(LevelStartTest, ClearsTheBattleAndSetsUpBothSides) {
   dirty_the_battle();
   start_level();
   expect_battle_cleared();
@@ -226,8 +220,7 @@ TEST_F(LevelStartTest, ClearsTheBattleAndSetsUpBothSides)
   EXPECT_FALSE(hud_screen.get_control("ID_BUT4")->visible);
 }
 
-TEST_F(LevelStartTest, EachDifficultyTakesItsOwnTable)
-{
+TEST_F(LevelStartTest, EachDifficultyTakesItsOwnTable) {
   // Level 4's player castle and level 2's player armoury differ by difficulty.
   const struct {
     Difficulty difficulty;
@@ -247,8 +240,7 @@ TEST_F(LevelStartTest, EachDifficultyTakesItsOwnTable)
   }
 }
 
-TEST_F(LevelStartTest, AnUnknownDifficultyKeepsBothSidesButClearsTheRest)
-{
+TEST_F(LevelStartTest, AnUnknownDifficultyKeepsBothSidesButClearsTheRest) {
   for (SideState* side : {&player_side, &enemy_side}) {
     side->castle_hp = 4321;
     side->castle_hp_max = 9999;
@@ -269,8 +261,7 @@ TEST_F(LevelStartTest, AnUnknownDifficultyKeepsBothSidesButClearsTheRest)
   EXPECT_EQ(5555, player_side.gold);
 }
 
-TEST_F(LevelStartTest, TheSurvivalClockIsWoundOnLevelFourOnly)
-{
+TEST_F(LevelStartTest, TheSurvivalClockIsWoundOnLevelFourOnly) {
   for (int level : {3, 4, 5, 0, 11}) {
     SCOPED_TRACE(level);
     current_level = level;
@@ -284,8 +275,7 @@ TEST_F(LevelStartTest, TheSurvivalClockIsWoundOnLevelFourOnly)
 
 // ---- what it carries over ----------------------------------------------------------------
 
-TEST_F(LevelStartTest, CarriesOverWhatLastsBeyondABattle)
-{
+TEST_F(LevelStartTest, CarriesOverWhatLastsBeyondABattle) {
   player_side.research_points = 777;
   player_side.speed_mode = -1;
   enemy_side.speed_mode = -1;
@@ -339,8 +329,7 @@ TEST_F(LevelStartTest, CarriesOverWhatLastsBeyondABattle)
   EXPECT_EQ(4, survival_step_counter);
 }
 
-TEST_F(LevelStartTest, TheMarketResearchShowsItsButtonsFromTheNextStart)
-{
+TEST_F(LevelStartTest, TheMarketResearchShowsItsButtonsFromTheNextStart) {
   research_market = false;
   start_level();
   EXPECT_FALSE(hud_screen.get_control("ID_TRH1")->visible);
@@ -354,15 +343,13 @@ TEST_F(LevelStartTest, TheMarketResearchShowsItsButtonsFromTheNextStart)
 
 // ---- the models of a level ---------------------------------------------------------------
 
-BoundingBox model_box(const std::string& file)
-{
+BoundingBox model_box(const std::string& file) {
   Model model;
   model.load(file);
   return model.bounding_box();
 }
 
-TEST_F(LevelStartTest, LoadsTheLevelAndItsCastlesScaledToAThird)
-{
+TEST_F(LevelStartTest, LoadsTheLevelAndItsCastlesScaledToAThird) {
   const struct {
     int level;
     int castle;
@@ -389,8 +376,7 @@ TEST_F(LevelStartTest, LoadsTheLevelAndItsCastlesScaledToAThird)
   }
 }
 
-TEST_F(LevelStartTest, TwentyLevelStartsDoNotGrowTheTextureStore)
-{
+TEST_F(LevelStartTest, TwentyLevelStartsDoNotGrowTheTextureStore) {
   std::vector<std::size_t> entries;
   std::vector<int> bytes;
   for (int start = 0; start < 20; ++start) {

@@ -24,8 +24,7 @@ const char* const ALL_LEVELS_OPEN = "1\n1\n1\n1\n1\n1\n1\n1\n1\n1\n1\n1\n";
 
 class LevelStartInTheWindow : public ::testing::Test {
  protected:
-  void SetUp() override
-  {
+  void SetUp() override {
     if (!test_support::display_available()) GTEST_SKIP() << "no display";
     game = std::make_unique<test_support::WindowedGame>(ALL_LEVELS_OPEN);
     ASSERT_TRUE(game->ok()) << "the game did not load in its window";
@@ -36,8 +35,7 @@ class LevelStartInTheWindow : public ::testing::Test {
   }
 
   // From the level select: the level's button, then the briefing's start button.
-  void start_battle(int level)
-  {
+  void start_battle(int level) {
     const std::string button = "ID_BUTTON" + std::to_string(level + 1);
     ASSERT_TRUE(game->click(level_select_screen, button.c_str()));
     ASSERT_EQ(SCREEN_BATTLE, screen_state);
@@ -47,16 +45,14 @@ class LevelStartInTheWindow : public ::testing::Test {
     ASSERT_FALSE(game_paused);
   }
   // The briefing's main-menu button, then the main menu's first button.
-  void briefing_to_level_select()
-  {
+  void briefing_to_level_select() {
     ASSERT_TRUE(game_paused);
     ASSERT_TRUE(game->click(briefing_screen, "ID_BUTTON3"));
     ASSERT_TRUE(game->click(main_menu_screen, "ID_BUTTON1"));
     ASSERT_EQ(SCREEN_LEVEL_SELECT, screen_state);
   }
   // The panel's Menu button opens the briefing.
-  void leave_battle()
-  {
+  void leave_battle() {
     ASSERT_TRUE(game->click(hud_screen, "ID_BUT_LISTA"));
     briefing_to_level_select();
   }
@@ -64,8 +60,7 @@ class LevelStartInTheWindow : public ::testing::Test {
   std::unique_ptr<test_support::WindowedGame> game;
 };
 
-float gl_fog_density()
-{
+float gl_fog_density() {
   GLfloat density = 0.0f;
   glGetFloatv(GL_FOG_DENSITY, &density);
   return density;
@@ -76,8 +71,7 @@ float gl_fog_density()
 // time its fade needs to show. The request is made again before every frame:
 // the ticks between frames draw their own weather now and then, the more
 // often the slower the frames, and that one must not take the fog's place.
-void expect_fog_drawn(test_support::WindowedGame& game)
-{
+void expect_fog_drawn(test_support::WindowedGame& game) {
   bool fog_drawn = false;
   game.probe = [&](bool before) {
     if (before) weather.next_mode = WEATHER_FOG_A;
@@ -89,8 +83,7 @@ void expect_fog_drawn(test_support::WindowedGame& game)
   EXPECT_TRUE(fog_drawn) << "no fog on level index 7";
 }
 
-TEST_F(LevelStartInTheWindow, FogOfABattleBeforeNeverShowsOnMissionsTenToTwelveAndComesBackBelow)
-{
+TEST_F(LevelStartInTheWindow, FogOfABattleBeforeNeverShowsOnMissionsTenToTwelveAndComesBackBelow) {
   for (int mission : {10, 11, 12}) {
     SCOPED_TRACE(mission);
     start_battle(7);
@@ -121,8 +114,7 @@ TEST_F(LevelStartInTheWindow, FogOfABattleBeforeNeverShowsOnMissionsTenToTwelveA
 // button leaves with the caption kept and the panel button hovered; ESC
 // leaves with the unit button itself hovered (its price hint would show
 // wherever the next level shows that button).
-TEST_F(LevelStartInTheWindow, TheHoveredButtonAndItsCaptionStayInTheirBattle)
-{
+TEST_F(LevelStartInTheWindow, TheHoveredButtonAndItsCaptionStayInTheirBattle) {
   const struct {
     const char* button;
     const char* caption;

@@ -152,9 +152,9 @@ TEST(MessageLogGl, LinesStandInTheirRowsInTheirColours) {
     int r_min, r_max, g_min, g_max, b_min, b_max;
   };
   const Expected lines[] = {
-      {152, 0, 39, 200, 255, 0, 39},   // green at full alpha
-      {168, 100, 160, 0, 39, 0, 39},   // red at half alpha
-      {184, 0, 39, 0, 39, 200, 255},   // blue
+      {152, 0, 39, 200, 255, 0, 39},  // green at full alpha
+      {168, 100, 160, 0, 39, 0, 39},  // red at half alpha
+      {184, 0, 39, 0, 39, 200, 255},  // blue
   };
   for (const Expected& e : lines) {
     SCOPED_TRACE(e.top);

@@ -30,13 +30,15 @@ enum Reach { EXACTLY = 0, SHORT = -1, PAST = 1 };
 // A missile coordinate x whose hit point x + offset lies exactly on the edge,
 // or is the nearest point the sum can give short of it or past it (NaN when
 // no float near it reaches the edge exactly).
-float origin_for(float edge, float offset, Reach reach = EXACTLY)
-{
+float origin_for(float edge, float offset, Reach reach = EXACTLY) {
   float x = edge - offset;
   for (int step = 0; step < 8; ++step) x = std::nextafter(x, -INF);
   bool found = false;
   for (int step = 0; step < 17 && !found; ++step)
-    if (x + offset == edge) found = true; else x = std::nextafter(x, INF);
+    if (x + offset == edge)
+      found = true;
+    else
+      x = std::nextafter(x, INF);
   if (!found) return std::numeric_limits<float>::quiet_NaN();
   while (reach == SHORT && !(x + offset < edge)) x = std::nextafter(x, -INF);
   while (reach == PAST && !(x + offset > edge)) x = std::nextafter(x, INF);
@@ -44,8 +46,7 @@ float origin_for(float edge, float offset, Reach reach = EXACTLY)
 }
 
 // Units are pushed straight into the armies: the hit tests read only these fields.
-Unit make_unit(int side, float x, float y, float width, float height, int hp)
-{
+Unit make_unit(int side, float x, float y, float width, float height, int hp) {
   Unit unit;
   unit.side = side;
   unit.position = Vector3(x, y, -1.5f);
@@ -58,8 +59,7 @@ Unit make_unit(int side, float x, float y, float width, float height, int hp)
   return unit;
 }
 
-void reset_battle()
-{
+void reset_battle() {
   player_side = SideState{};
   enemy_side = SideState{};
   player_side.side = 0;
@@ -311,14 +311,10 @@ struct StoneUnitCase {
 // The unit's box is x 1.0 to 2.0 (its width) and y 0 to 1.0 (two thirds of 1.5).
 TEST_F(MissileTest, AStoneHitsAUnitWithinItsWidthAndTwoThirdsOfItsHeight) {
   const StoneUnitCase cases[] = {
-      {"left edge", 1.0f, EXACTLY, 0.5f, EXACTLY, true},
-      {"left of it", 1.0f, SHORT, 0.5f, EXACTLY, false},
-      {"right edge", 2.0f, EXACTLY, 0.5f, EXACTLY, true},
-      {"right of it", 2.0f, PAST, 0.5f, EXACTLY, false},
-      {"two thirds up", 1.5f, EXACTLY, 1.0f, EXACTLY, true},
-      {"above two thirds", 1.5f, EXACTLY, 1.0f, PAST, false},
-      {"at the feet", 1.5f, EXACTLY, 0.0f, EXACTLY, true},
-      {"below the feet", 1.5f, EXACTLY, 0.0f, SHORT, false},
+      {"left edge", 1.0f, EXACTLY, 0.5f, EXACTLY, true},     {"left of it", 1.0f, SHORT, 0.5f, EXACTLY, false},
+      {"right edge", 2.0f, EXACTLY, 0.5f, EXACTLY, true},    {"right of it", 2.0f, PAST, 0.5f, EXACTLY, false},
+      {"two thirds up", 1.5f, EXACTLY, 1.0f, EXACTLY, true}, {"above two thirds", 1.5f, EXACTLY, 1.0f, PAST, false},
+      {"at the feet", 1.5f, EXACTLY, 0.0f, EXACTLY, true},   {"below the feet", 1.5f, EXACTLY, 0.0f, SHORT, false},
   };
   for (const StoneUnitCase& c : cases) {
     reset_battle();
@@ -347,7 +343,7 @@ TEST_F(MissileTest, AStoneNeverStartsADeathItself) {
 }
 
 struct StoneWallCase {
-  int side;  // the stone's side; it is tested against the other side's wall
+  int side;       // the stone's side; it is tested against the other side's wall
   float point_x;  // the stone's hit point (x + 0.3, y + 0.3)
   Reach reach_x;
   float point_y;
@@ -358,16 +354,11 @@ struct StoneWallCase {
 
 TEST_F(MissileTest, AStoneHitsTheOtherSidesWallWithinItsWidthAndHeight) {
   const StoneWallCase cases[] = {
-      {0, 2.0f, EXACTLY, 1.0f, EXACTLY, 2.0f, true},
-      {0, 2.0f, SHORT, 1.0f, EXACTLY, 2.0f, false},
-      {0, 2.0f + 0.3f, EXACTLY, 2.0f, EXACTLY, 2.0f, true},
-      {0, 2.0f + 0.3f, PAST, 1.0f, EXACTLY, 2.0f, false},
-      {0, 2.125f, EXACTLY, 2.0f, PAST, 2.0f, false},
-      {0, 2.125f, EXACTLY, 0.125f, EXACTLY, 0.25f, true},
-      {1, -2.0f, EXACTLY, 1.0f, EXACTLY, 2.0f, true},
-      {1, -2.0f, SHORT, 1.0f, EXACTLY, 2.0f, false},
-      {1, -2.0f + 0.3f, EXACTLY, 0.0f, EXACTLY, 2.0f, true},
-      {1, -1.875f, EXACTLY, 0.0f, SHORT, 2.0f, false},
+      {0, 2.0f, EXACTLY, 1.0f, EXACTLY, 2.0f, true},         {0, 2.0f, SHORT, 1.0f, EXACTLY, 2.0f, false},
+      {0, 2.0f + 0.3f, EXACTLY, 2.0f, EXACTLY, 2.0f, true},  {0, 2.0f + 0.3f, PAST, 1.0f, EXACTLY, 2.0f, false},
+      {0, 2.125f, EXACTLY, 2.0f, PAST, 2.0f, false},         {0, 2.125f, EXACTLY, 0.125f, EXACTLY, 0.25f, true},
+      {1, -2.0f, EXACTLY, 1.0f, EXACTLY, 2.0f, true},        {1, -2.0f, SHORT, 1.0f, EXACTLY, 2.0f, false},
+      {1, -2.0f + 0.3f, EXACTLY, 0.0f, EXACTLY, 2.0f, true}, {1, -1.875f, EXACTLY, 0.0f, SHORT, 2.0f, false},
   };
   for (const StoneWallCase& c : cases) {
     reset_battle();
@@ -439,8 +430,7 @@ class CastleHitTest : public test_support::GlTest {
     glTranslatef(5.0f, 0.0f, -2.0f);
   }
   // A stone whose centre (x + 0.15, y + 0.15) is the point.
-  static void stone_centred_at(float x, float y, int side)
-  {
+  static void stone_centred_at(float x, float y, int side) {
     catapult_stones.spawn(9, Vector3(x - 0.15f, y - 0.15f, -1.5f), side);
   }
   Model castle;

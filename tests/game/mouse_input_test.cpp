@@ -34,9 +34,8 @@ struct Script {
 };
 
 const Script SCRIPTS[] = {
-    {&main_menu_screen, "menu.men"},          {&hud_screen, "menu_hra.men"},
-    {&level_select_screen, "menu_vyber.men"}, {&briefing_screen, "menu_uvod.men"},
-    {&settings_screen, "menu_nast.men"},      {&research_screen, "menu_vyz.men"},
+    {&main_menu_screen, "menu.men"},     {&hud_screen, "menu_hra.men"},       {&level_select_screen, "menu_vyber.men"},
+    {&briefing_screen, "menu_uvod.men"}, {&settings_screen, "menu_nast.men"}, {&research_screen, "menu_vyz.men"},
     {&help_screen, "menu_nap.men"},
 };
 
@@ -46,8 +45,7 @@ const Script SCRIPTS[] = {
 class MouseTest : public test_support::GlTest {
  protected:
   MouseTest() : GlTest(64, 64) {}
-  void SetUp() override
-  {
+  void SetUp() override {
     GlTest::SetUp();
     if (!ready()) return;
     setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -71,8 +69,7 @@ class MouseTest : public test_support::GlTest {
     research_hint_pending = true;
     research_tooltip.clear();
   }
-  void TearDown() override
-  {
+  void TearDown() override {
     effects_player.close();
     music_player.close();
     data.reset();
@@ -81,30 +78,26 @@ class MouseTest : public test_support::GlTest {
   std::unique_ptr<test_support::GameDataDir> data;
 
   // The centre of a control in window pixels.
-  static void centre_of(GuiScreen& screen, const char* id, int* x, int* y)
-  {
+  static void centre_of(GuiScreen& screen, const char* id, int* x, int* y) {
     GuiControl* control = screen.get_control(id);
     ASSERT_NE(nullptr, control) << id;
     *x = static_cast<int>(control->x + control->width / 2);
     *y = static_cast<int>(control->y + control->height / 2);
   }
-  static void click(GuiScreen& screen, const char* id, int kind = MOUSE_LEFT_DOWN)
-  {
+  static void click(GuiScreen& screen, const char* id, int kind = MOUSE_LEFT_DOWN) {
     int x = 0;
     int y = 0;
     centre_of(screen, id, &x, &y);
     handle_mouse_button(kind, x, y);
   }
   // A left press and its release.
-  static void full_click(GuiScreen& screen, const char* id)
-  {
+  static void full_click(GuiScreen& screen, const char* id) {
     click(screen, id, MOUSE_LEFT_DOWN);
     click(screen, id, MOUSE_LEFT_UP);
   }
   // Moves a control of one screen over a control of another, to see a click
   // on the first reach the second.
-  static void place_under(GuiScreen& screen, const char* id, GuiScreen& over, const char* over_id)
-  {
+  static void place_under(GuiScreen& screen, const char* id, GuiScreen& over, const char* over_id) {
     GuiControl* moved = screen.get_control(id);
     GuiControl* target = over.get_control(over_id);
     ASSERT_TRUE(moved && target) << id << " " << over_id;
@@ -113,15 +106,13 @@ class MouseTest : public test_support::GlTest {
     moved->width = target->width;
     moved->height = target->height;
   }
-  static bool sounding(const SoundManager& player, SoundId id)
-  {
+  static bool sounding(const SoundManager& player, SoundId id) {
     return platform::sound::is_playing(player.get_entries().at(static_cast<std::size_t>(id - 1)).channel);
   }
   static bool click_sounding() { return sounding(effects_player, effect_sounds[EFFECT_BUTTON_CLICK]); }
   static bool test_sound_sounding() { return sounding(effects_player, effect_sounds[EFFECT_GOING]); }
   static bool music_paused() { return music_player.get_entries().at(0).paused; }
-  static bool quit_posted()
-  {
+  static bool quit_posted() {
     platform::Msg msg{};
     while (platform::peek_message(&msg))
       if (msg.message == platform::WM_QUIT) return true;
@@ -137,8 +128,7 @@ struct ButtonCase {
 };
 
 // Every screen change that a button makes.
-TEST_F(MouseTest, EachButtonLeadsToItsScreen)
-{
+TEST_F(MouseTest, EachButtonLeadsToItsScreen) {
   level_unlocked[0] = true;
   enable_numbered_buttons(level_select_screen, level_unlocked);
   const ButtonCase cases[] = {
@@ -163,8 +153,7 @@ TEST_F(MouseTest, EachButtonLeadsToItsScreen)
   EXPECT_TRUE(quit_posted());
 }
 
-TEST_F(MouseTest, VideoLogoCreditsAndStatisticsScreensTakeNoClicks)
-{
+TEST_F(MouseTest, VideoLogoCreditsAndStatisticsScreensTakeNoClicks) {
   for (ScreenState screen : {SCREEN_LOGOS, SCREEN_OUTRO, SCREEN_CREDITS, SCREEN_STATISTICS, SCREEN_INTRO}) {
     screen_state = screen;
     click(main_menu_screen, "ID_BUTTON1");
@@ -174,8 +163,7 @@ TEST_F(MouseTest, VideoLogoCreditsAndStatisticsScreensTakeNoClicks)
   EXPECT_FALSE(click_sounding());
 }
 
-TEST_F(MouseTest, ARightPressActsOnNoButton)
-{
+TEST_F(MouseTest, ARightPressActsOnNoButton) {
   click(main_menu_screen, "ID_BUTTON1", MOUSE_RIGHT_DOWN);
   EXPECT_EQ(SCREEN_MAIN_MENU, screen_state);
   screen_state = SCREEN_LEVEL_SELECT;
@@ -188,8 +176,7 @@ TEST_F(MouseTest, ARightPressActsOnNoButton)
 // left press buys and clicks; its release is reported too, but buys nothing.
 class HudClicks : public MouseTest {
  protected:
-  void SetUp() override
-  {
+  void SetUp() override {
     MouseTest::SetUp();
     if (!ready()) return;
     screen_state = SCREEN_BATTLE;
@@ -200,8 +187,7 @@ class HudClicks : public MouseTest {
   }
 };
 
-TEST_F(HudClicks, ARightPressBuysNothingALeftPressBuysAndClicksOnce)
-{
+TEST_F(HudClicks, ARightPressBuysNothingALeftPressBuysAndClicksOnce) {
   click(hud_screen, "ID_JED1", MOUSE_RIGHT_DOWN);
   EXPECT_EQ(10000, player_side.gold);
   EXPECT_TRUE(player_army.units.empty());
@@ -216,8 +202,7 @@ TEST_F(HudClicks, ARightPressBuysNothingALeftPressBuysAndClicksOnce)
   EXPECT_FALSE(click_sounding()) << "nor clicks";
 }
 
-TEST_F(HudClicks, BuildingsWallUnitsAndTradesAreBoughtByClicks)
-{
+TEST_F(HudClicks, BuildingsWallUnitsAndTradesAreBoughtByClicks) {
   player_side.gold_mines = 1;
   full_click(hud_screen, "ID_BUT1");
   EXPECT_EQ(2, player_side.gold_mines);
@@ -233,16 +218,14 @@ TEST_F(HudClicks, BuildingsWallUnitsAndTradesAreBoughtByClicks)
   EXPECT_EQ(stone - 500, player_side.stone);
 }
 
-TEST_F(HudClicks, APausedBattleSendsTheClickToThePanelOnly)
-{
+TEST_F(HudClicks, APausedBattleSendsTheClickToThePanelOnly) {
   game_paused = briefing_visible = true;
   click(hud_screen, "ID_JED1");
   EXPECT_TRUE(player_army.units.empty());
   EXPECT_EQ(10000, player_side.gold);
 }
 
-TEST_F(HudClicks, ThePanelButtonOpensThePanelAndTheClickReachesIt)
-{
+TEST_F(HudClicks, ThePanelButtonOpensThePanelAndTheClickReachesIt) {
   click(hud_screen, "ID_BUT_LISTA");
   EXPECT_TRUE(game_paused && briefing_visible);
   EXPECT_EQ(SCREEN_BATTLE, screen_state);
@@ -253,8 +236,7 @@ TEST_F(HudClicks, ThePanelButtonOpensThePanelAndTheClickReachesIt)
   EXPECT_TRUE(game_paused) << "help keeps the battle paused";
 }
 
-TEST_F(HudClicks, ThePanelResumesOpensHelpOrGoesToTheMenuRereadingTheUnlocks)
-{
+TEST_F(HudClicks, ThePanelResumesOpensHelpOrGoesToTheMenuRereadingTheUnlocks) {
   game_paused = briefing_visible = true;
   click(briefing_screen, "ID_BUTTON1");
   EXPECT_FALSE(game_paused || briefing_visible);
@@ -279,8 +261,7 @@ TEST_F(HudClicks, ThePanelResumesOpensHelpOrGoesToTheMenuRereadingTheUnlocks)
 
 // A level button starts its level, whose briefing panel opens; the same click
 // is then offered to the panel.
-TEST_F(MouseTest, ALevelButtonStartsItsLevelWithTheBriefingAndTheClickReachesIt)
-{
+TEST_F(MouseTest, ALevelButtonStartsItsLevelWithTheBriefingAndTheClickReachesIt) {
   flag_digits::set(level_unlocked, "111000000000");
   enable_numbered_buttons(level_select_screen, level_unlocked);
   screen_state = SCREEN_LEVEL_SELECT;
@@ -305,8 +286,7 @@ TEST_F(MouseTest, ALevelButtonStartsItsLevelWithTheBriefingAndTheClickReachesIt)
 // A main-menu click that opens the settings reaches the settings screen: its
 // background picture answers it with the click sound (the main menu itself
 // plays none), and a control placed under it acts.
-TEST_F(MouseTest, TheMenuClickThatOpensTheSettingsReachesThem)
-{
+TEST_F(MouseTest, TheMenuClickThatOpensTheSettingsReachesThem) {
   screen_state = SCREEN_LEVEL_SELECT;
   click(level_select_screen, "ID_BUT_BACK");
   ASSERT_EQ(SCREEN_MAIN_MENU, screen_state);
@@ -324,8 +304,7 @@ TEST_F(MouseTest, TheMenuClickThatOpensTheSettingsReachesThem)
   EXPECT_EQ(SCREEN_MAIN_MENU, screen_state) << "the settings' back button was under the click";
 }
 
-TEST_F(MouseTest, DifficultyRadioButtonsActOnPressAndRelease)
-{
+TEST_F(MouseTest, DifficultyRadioButtonsActOnPressAndRelease) {
   screen_state = SCREEN_SETTINGS;
   const char* const ids[] = {"ID_RADIOBUTTON3", "ID_RADIOBUTTON4", "ID_RADIOBUTTON5"};
   for (int d = 0; d < 3; ++d) {
@@ -341,8 +320,7 @@ TEST_F(MouseTest, DifficultyRadioButtonsActOnPressAndRelease)
 // The music box pauses the music as soon as it is checked, on the press and
 // again on the release; unchecked, the music goes on. The other box does the
 // same for the effects.
-TEST_F(MouseTest, TheCheckBoxesPauseTheirSoundsOnPressAndRelease)
-{
+TEST_F(MouseTest, TheCheckBoxesPauseTheirSoundsOnPressAndRelease) {
   screen_state = SCREEN_SETTINGS;
   ASSERT_TRUE(music_player.play_looped(menu_music));
   click(settings_screen, "ID_CHECKBOX2", MOUSE_LEFT_DOWN);
@@ -363,8 +341,7 @@ TEST_F(MouseTest, TheCheckBoxesPauseTheirSoundsOnPressAndRelease)
 
 // The test sound plays on the left release after a press on the slider, or
 // on a release over it; any other press disarms it.
-TEST_F(MouseTest, TheSliderTestIsArmedByAPressOnTheSliderAndPlaysOnTheRelease)
-{
+TEST_F(MouseTest, TheSliderTestIsArmedByAPressOnTheSliderAndPlaysOnTheRelease) {
   screen_state = SCREEN_SETTINGS;
   click(settings_screen, "ID_SLIDER1", MOUSE_LEFT_DOWN);
   EXPECT_TRUE(slider_test_armed);
@@ -381,8 +358,7 @@ TEST_F(MouseTest, TheSliderTestIsArmedByAPressOnTheSliderAndPlaysOnTheRelease)
   EXPECT_TRUE(test_sound_sounding());
 }
 
-TEST_F(MouseTest, HelpPagesCycleAndBackReturnsToTheBattle)
-{
+TEST_F(MouseTest, HelpPagesCycleAndBackReturnsToTheBattle) {
   screen_state = SCREEN_HELP;
   for (int expected : {1, 2, 0}) {
     full_click(help_screen, "ID_BUT_DALSI");
@@ -395,8 +371,7 @@ TEST_F(MouseTest, HelpPagesCycleAndBackReturnsToTheBattle)
   EXPECT_EQ(SCREEN_BATTLE, screen_state);
 }
 
-TEST_F(MouseTest, ResearchButtonClearsTheHintForGood)
-{
+TEST_F(MouseTest, ResearchButtonClearsTheHintForGood) {
   screen_state = SCREEN_LEVEL_SELECT;
   click(level_select_screen, "ID_BUT_VYZ");
   EXPECT_EQ(SCREEN_RESEARCH, screen_state);
@@ -407,8 +382,7 @@ TEST_F(MouseTest, ResearchButtonClearsTheHintForGood)
 }
 
 // An item is bought by its button; bought, its button no longer answers.
-TEST_F(MouseTest, ResearchItemsAreBoughtByClicks)
-{
+TEST_F(MouseTest, ResearchItemsAreBoughtByClicks) {
   screen_state = SCREEN_RESEARCH;
   flag_digits::set(research_available, "111111111111");
   enable_numbered_buttons(research_screen, research_available);
@@ -424,8 +398,7 @@ TEST_F(MouseTest, ResearchItemsAreBoughtByClicks)
   EXPECT_FALSE(click_sounding()) << "the research screen plays no click";
 }
 
-TEST_F(MouseTest, HoverOverTheResearchButtonOnTheLevelSelect)
-{
+TEST_F(MouseTest, HoverOverTheResearchButtonOnTheLevelSelect) {
   screen_state = SCREEN_LEVEL_SELECT;
   int x = 0;
   int y = 0;
@@ -438,8 +411,7 @@ TEST_F(MouseTest, HoverOverTheResearchButtonOnTheLevelSelect)
 
 // Over an item (bought or not) its description; over the screen's first
 // control nothing; off every control the last one stays.
-TEST_F(MouseTest, HoverOverResearchItemsShowsTheirDescriptions)
-{
+TEST_F(MouseTest, HoverOverResearchItemsShowsTheirDescriptions) {
   screen_state = SCREEN_RESEARCH;
   research_screen.get_control("ID_BUTTON5")->set_enabled(false);
   int x = 0;

@@ -38,8 +38,7 @@ constexpr int FIREBALL_EFFECT = -2;
 constexpr int DRAIN_EFFECT = -3;
 
 // How many draws an operation takes: the scripted values are numbered.
-int draws_taken(void (*operation)())
-{
+int draws_taken(void (*operation)()) {
   constexpr int FIRST = 20000;
   std::vector<int> numbered;
   for (int i = 0; i < 5000; ++i) numbered.push_back(FIRST + i);
@@ -58,22 +57,20 @@ int draws_taken(void (*operation)())
 SideState probe_side;
 void probe_resources() { cast_resources_spell(&probe_side, 1, 0); }
 void probe_drain() { cast_drain_spell(&probe_side, &probe_side, 1, 0); }
-void probe_fireball()
-{
+void probe_fireball() {
   FireballList list;
   list.launch(0, Vector3(4.0f, 1.0f, -1.0f), Vector3(-0.05f, 0.0f, 0.0f), 0.5f, 1);
 }
 
 // The markers replaced by as many zeros as their effects draw.
-std::vector<int> expand_effects(const std::vector<int>& draws)
-{
+std::vector<int> expand_effects(const std::vector<int>& draws) {
   static const int resources = draws_taken(probe_resources);
   static const int drain = draws_taken(probe_drain);
   static const int fireball = draws_taken(probe_fireball);
   std::vector<int> out;
   for (int draw : draws) {
-    const int fill = draw == RESOURCES_EFFECT ? resources
-                     : draw == DRAIN_EFFECT   ? drain
+    const int fill = draw == RESOURCES_EFFECT  ? resources
+                     : draw == DRAIN_EFFECT    ? drain
                      : draw == FIREBALL_EFFECT ? fireball
                                                : -1;
     if (fill < 0)
@@ -84,8 +81,7 @@ std::vector<int> expand_effects(const std::vector<int>& draws)
   return out;
 }
 
-void zero_counters()
-{
+void zero_counters() {
   ai_mana_ticks = 0;
   std::fill(std::begin(ai_damage_ring), std::end(ai_damage_ring), 0);
   ai_ring_index = 0;
@@ -99,8 +95,7 @@ void zero_counters()
   ai_drain_turn = 0;
 }
 
-bool has_debug_line(const std::string& line)
-{
+bool has_debug_line(const std::string& line) {
   return std::find(debug_text_list.lines.begin(), debug_text_list.lines.end(), line) != debug_text_list.lines.end();
 }
 
@@ -108,8 +103,7 @@ bool has_debug_line(const std::string& line)
 // itself, and with no gold the attack triggers take no draws.
 class Opponent : public ::testing::Test {
  protected:
-  void SetUp() override
-  {
+  void SetUp() override {
     player_side = SideState{};
     player_side.castle_hp = player_side.castle_hp_max = 10000;
     enemy_side = SideState{};
@@ -128,15 +122,13 @@ class Opponent : public ::testing::Test {
     script_random_values({});
     picture_names::give();
   }
-  void TearDown() override
-  {
+  void TearDown() override {
     script_random_values({});
     picture_names::take_back();
   }
 
   // One tick that must take exactly these draws.
-  void tick_with_draws(const std::vector<int>& draws, const std::string& where)
-  {
+  void tick_with_draws(const std::vector<int>& draws, const std::string& where) {
     std::vector<int> script = expand_effects(draws);
     script.push_back(SENTINEL);
     script_random_values(script);
@@ -145,8 +137,7 @@ class Opponent : public ::testing::Test {
     script_random_values({});
   }
   // Gold the tick took (the side earns none without mines).
-  int gold_paid_by_tick(const std::vector<int>& draws, const std::string& where)
-  {
+  int gold_paid_by_tick(const std::vector<int>& draws, const std::string& where) {
     const int before = enemy_side.gold;
     tick_with_draws(draws, where);
     return before - enemy_side.gold;
@@ -177,8 +168,7 @@ const PurchaseCase PURCHASES[] = {
     {"workshop", &OpponentAi::buy_workshop, &SideState::workshop_level, 3, 5000, 1500, 0},
 };
 
-void prepare(const PurchaseCase& c, int gold, int stone)
-{
+void prepare(const PurchaseCase& c, int gold, int stone) {
   enemy_army.clear();
   enemy_side = SideState{};
   if (c.level)
@@ -189,8 +179,7 @@ void prepare(const PurchaseCase& c, int gold, int stone)
   enemy_side.stone = stone;
 }
 
-TEST_F(Opponent, GoldEqualToThePriceDoesNotBuy)
-{
+TEST_F(Opponent, GoldEqualToThePriceDoesNotBuy) {
   for (const PurchaseCase& c : PURCHASES) {
     prepare(c, c.gold, c.stone + 1000);
     const SideState before = enemy_side;
@@ -200,8 +189,7 @@ TEST_F(Opponent, GoldEqualToThePriceDoesNotBuy)
   }
 }
 
-TEST_F(Opponent, OneGoldMoreAndStoneEqualToThePriceBuys)
-{
+TEST_F(Opponent, OneGoldMoreAndStoneEqualToThePriceBuys) {
   for (const PurchaseCase& c : PURCHASES) {
     prepare(c, c.gold + 1, c.stone);
     EXPECT_TRUE((opponent_ai.*c.buy)()) << c.name;
@@ -218,8 +206,7 @@ TEST_F(Opponent, OneGoldMoreAndStoneEqualToThePriceBuys)
   enemy_army.clear();
 }
 
-TEST_F(Opponent, BuildingWithoutEnoughStoneIsNotBought)
-{
+TEST_F(Opponent, BuildingWithoutEnoughStoneIsNotBought) {
   for (const PurchaseCase& c : PURCHASES) {
     if (!c.level) continue;
     prepare(c, c.gold + 1000, c.stone - 1);
@@ -229,8 +216,7 @@ TEST_F(Opponent, BuildingWithoutEnoughStoneIsNotBought)
   }
 }
 
-TEST_F(Opponent, WallRisesByOnePointTwoAndIsPaidEvenAtFour)
-{
+TEST_F(Opponent, WallRisesByOnePointTwoAndIsPaidEvenAtFour) {
   struct WallCase {
     float before;
     float after;
@@ -258,12 +244,11 @@ struct SpellCase {
   const char* name;
   bool (OpponentAi::*cast)();
   int mana;
-  std::vector<int> draws;  // the fireball's start point
+  std::vector<int> draws;              // the fireball's start point
   std::function<void()> check_effect;  // the effect with its own picture
 };
 
-TEST_F(Opponent, SpellsNeedTheirManaAtLeast)
-{
+TEST_F(Opponent, SpellsNeedTheirManaAtLeast) {
   using picture_names::name_of;
   // clang-format off
   const SpellCase spells[] = {
@@ -319,8 +304,7 @@ TEST_F(Opponent, SpellsNeedTheirManaAtLeast)
 
 // ---- income ----
 
-TEST_F(Opponent, IncomeEveryTickAndManaEveryFourth)
-{
+TEST_F(Opponent, IncomeEveryTickAndManaEveryFourth) {
   enemy_side.gold_mines = 3;
   enemy_side.quarries = 2;
   enemy_side.temples = 2;
@@ -351,8 +335,7 @@ struct RuleCase {
   int gold_paid;
 };
 
-TEST_F(Opponent, CastleBelowAQuarterBuysDefenders)
-{
+TEST_F(Opponent, CastleBelowAQuarterBuysDefenders) {
   // Draws: the emergency roll (when the castle is low), the three attack
   // triggers, the idle roll, then the spells of the level.
   const RuleCase cases[] = {
@@ -384,8 +367,7 @@ struct DamageWatchCase {
   bool grunts;
 };
 
-TEST_F(Opponent, CastleHurtByALonePlayerUnitSendsOneDefender)
-{
+TEST_F(Opponent, CastleHurtByALonePlayerUnitSendsOneDefender) {
   const DamageWatchCase cases[] = {
       {"level 2 light unit", 2, 40, 10000, 1, {1, 0, 0, 0, 0, 0, 0}, 500, false},
       {"roll of 0 buys nothing", 2, 40, 10000, 1, {2, 0, 0, 0, 0, 0, 0}, 0, false},
@@ -411,8 +393,7 @@ TEST_F(Opponent, CastleHurtByALonePlayerUnitSendsOneDefender)
   }
 }
 
-TEST_F(Opponent, RingRecordsEachTicksLossButNotTheFirstAfterALevelStart)
-{
+TEST_F(Opponent, RingRecordsEachTicksLossButNotTheFirstAfterALevelStart) {
   script_random_values(std::vector<int>(100, 0));
   enemy_side.castle_hp = 7000;
   ai_prev_castle_hp = 20000;  // the last tick of the previous level
@@ -445,8 +426,7 @@ struct BuildingRuleCase {
   const char* debug_line;  // null: none
 };
 
-TEST_F(Opponent, BuildingsAreBoughtAtTheEndOfEachSixtyTicks)
-{
+TEST_F(Opponent, BuildingsAreBoughtAtTheEndOfEachSixtyTicks) {
   // Draws: the workshop roll (level 6 and up), the three attack triggers,
   // the idle roll, the spells of the level.
   // clang-format off
@@ -493,7 +473,8 @@ TEST_F(Opponent, BuildingsAreBoughtAtTheEndOfEachSixtyTicks)
     EXPECT_EQ(enemy_side.range_level, c.range) << c.name;
     EXPECT_EQ(enemy_side.workshop_level, c.workshop) << c.name;
     EXPECT_EQ(ai_building_buys, c.buys_after) << c.name;
-    EXPECT_EQ(debug_text_list.lines.size(), c.debug_line ? 1u : 0u) << c.name << ": " << (debug_text_list.lines.empty() ? "" : debug_text_list.lines.front());
+    EXPECT_EQ(debug_text_list.lines.size(), c.debug_line ? 1u : 0u)
+        << c.name << ": " << (debug_text_list.lines.empty() ? "" : debug_text_list.lines.front());
     if (c.debug_line) {
       EXPECT_TRUE(has_debug_line(c.debug_line)) << c.name;
     }
@@ -502,8 +483,7 @@ TEST_F(Opponent, BuildingsAreBoughtAtTheEndOfEachSixtyTicks)
   }
 }
 
-TEST_F(Opponent, BuildingRuleComesOnEverySixtiethTick)
-{
+TEST_F(Opponent, BuildingRuleComesOnEverySixtiethTick) {
   enemy_side.gold = 100000;
   enemy_side.stone = 100000;
   script_random_values(std::vector<int>(2000, 0));
@@ -526,8 +506,7 @@ struct TriggerCase {
   bool go;
 };
 
-TEST_F(Opponent, AttacksStartByChanceWhenGoldOutgrowsTheMines)
-{
+TEST_F(Opponent, AttacksStartByChanceWhenGoldOutgrowsTheMines) {
   // Ten mines: the three triggers need more than 3000, 7000 and 13000 gold.
   const TriggerCase cases[] = {
       {"survival level above 300 per mine", 4, 3001, {31, 0, 0, 0}, 500, false},
@@ -555,8 +534,7 @@ struct WaveCase {
   std::vector<int> paid;
 };
 
-TEST_F(Opponent, WavesBuyTheirLevelsSequence)
-{
+TEST_F(Opponent, WavesBuyTheirLevelsSequence) {
   const std::vector<int> quiet = {0, 0, 0, 0};
   const std::vector<int> spells2 = {0, 0, 0, 0, 0, 0};
   // clang-format off
@@ -586,8 +564,7 @@ TEST_F(Opponent, WavesBuyTheirLevelsSequence)
   }
 }
 
-TEST_F(Opponent, AFailedWavePurchaseEndsTheWave)
-{
+TEST_F(Opponent, AFailedWavePurchaseEndsTheWave) {
   current_level = 3;
   enemy_side.gold = 1001;
   ai_attack = true;
@@ -598,8 +575,7 @@ TEST_F(Opponent, AFailedWavePurchaseEndsTheWave)
   EXPECT_EQ(ai_wave_step, 0);
 }
 
-TEST_F(Opponent, IdleLightUnitsOnTheFirstFourLevels)
-{
+TEST_F(Opponent, IdleLightUnitsOnTheFirstFourLevels) {
   current_level = 3;
   enemy_side.gold = 600;
   EXPECT_EQ(gold_paid_by_tick({0, 0, 0, 110, 0, 0}, "level 3"), 500);
@@ -621,8 +597,7 @@ struct CrateCase {
   bool attack;
 };
 
-TEST_F(Opponent, ALandedCrateIsFetchedAndACrateInPlayKeepsTheWaveGoing)
-{
+TEST_F(Opponent, ALandedCrateIsFetchedAndACrateInPlayKeepsTheWaveGoing) {
   // Draws: the attack triggers, the idle roll, the crate roll, the spells.
   const CrateCase cases[] = {
       {"landed, level 5: light and heavy", 5, CRATE_LANDED, 0, {0, 0, 0, 0, 3, 0}, 1550, true},
@@ -644,8 +619,7 @@ TEST_F(Opponent, ALandedCrateIsFetchedAndACrateInPlayKeepsTheWaveGoing)
   bonus_crate.state = CRATE_NONE;
 }
 
-TEST_F(Opponent, FallingCrateBuysAWaveUnitEveryTickWhileGoldLasts)
-{
+TEST_F(Opponent, FallingCrateBuysAWaveUnitEveryTickWhileGoldLasts) {
   bonus_crate.state = CRATE_FALLING;
   enemy_side.gold = 1600;
   const int paid[] = {0, 500, 500, 500, 0};
@@ -667,8 +641,7 @@ struct WallRuleCase {
   float wall_after;
 };
 
-TEST_F(Opponent, WallsAreRaisedFromLevelFiveByTheirConditions)
-{
+TEST_F(Opponent, WallsAreRaisedFromLevelFiveByTheirConditions) {
   const float JUST_UNDER_ONE = std::nextafter(1.0f, 0.0f);
   const WallRuleCase cases[] = {
       {"not before level 5", 4, 0.0f, 1, 0, 10000, 0, 0.0f},
@@ -720,8 +693,7 @@ struct SpellRuleCase {
   int drain_turn_after;
 };
 
-TEST_F(Opponent, SpellsByLevel)
-{
+TEST_F(Opponent, SpellsByLevel) {
   // Draws after the idle roll: resources (level 2), fireball (levels 3
   // and 4) with two draws for its start, drain (level 4 and up against a rich
   // or hurt player), monster (level 8 and up), resources for a poor player;
@@ -765,8 +737,7 @@ TEST_F(Opponent, SpellsByLevel)
 
 // ---- the level start ----
 
-TEST_F(Opponent, LevelStartTickRunsAndThenZeroesTheRunningCounters)
-{
+TEST_F(Opponent, LevelStartTickRunsAndThenZeroesTheRunningCounters) {
   ai_mana_ticks = 3;
   ai_ring_index = 5;
   ai_prev_castle_hp = 9000;

@@ -25,8 +25,7 @@ struct Picture {
   const char* label;
 };
 
-inline const std::vector<Picture>& pictures()
-{
+inline const std::vector<Picture>& pictures() {
   // clang-format off
   static const std::vector<Picture> all = {
       {&tex_loading, "loading"},           {&tex_stones, "stones"},
@@ -64,8 +63,7 @@ inline GLuint name_of(int handle) { return FIRST_NAME + static_cast<GLuint>(hand
 
 // Requests every picture and every unit sheet and gives each its name; the
 // impact dust's name is the small fire's, as the loading sets it.
-inline void give()
-{
+inline void give() {
   for (void (*loader)() : {load_legend_sprites, load_light_sprites, load_heavy_sprites, load_catapult_sprites,
                            load_archer_sprites, load_mage_sprites})
     loader();
@@ -78,16 +76,14 @@ inline void give()
 
 // For tests that draw: requests the picture under the handle and gives it a
 // real GL texture's name (take_back() forgets it again).
-inline void store(int& handle, const char* label, GLuint gl_name)
-{
+inline void store(int& handle, const char* label, GLuint gl_name) {
   handle = texture_store.add_texture(std::string("test picture ") + label, 0, false);
   texture_store.set_gl_id_for_test(handle, gl_name);
 }
 
 // The name of a unit sheet by its file in Data/Gfx/Postavy; a file no loader
 // requested fails the test.
-inline GLuint sheet(const std::string& file)
-{
+inline GLuint sheet(const std::string& file) {
   const std::vector<TextureEntry>& entries = texture_store.get_entries();
   for (std::size_t i = 0; i < entries.size(); ++i)
     if (entries[i].file_name == "Data/Gfx/Postavy/" + file) return name_of(static_cast<int>(i));
@@ -97,8 +93,7 @@ inline GLuint sheet(const std::string& file)
 
 // Empties the store again (no name is a GL texture, so none is deleted) and
 // puts every handle back to -1.
-inline void take_back()
-{
+inline void take_back() {
   const int count = static_cast<int>(texture_store.get_entries().size());
   for (int handle = 0; handle < count; ++handle) texture_store.set_gl_id_for_test(handle, 0);
   texture_store.delete_all();

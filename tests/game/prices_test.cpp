@@ -38,13 +38,11 @@ const CostCase COSTS[] = {
 };
 // clang-format on
 
-TEST(ScaledCost, GrowsByHalfTheBasePerStepTruncated)
-{
+TEST(ScaledCost, GrowsByHalfTheBasePerStepTruncated) {
   for (const CostCase& c : COSTS) EXPECT_EQ(scaled_cost(c.base, c.n), c.cost) << c.base << " x " << c.n;
 }
 
-TEST(TotalUnits, CountsAllSixKindsAndResetClearsThem)
-{
+TEST(TotalUnits, CountsAllSixKindsAndResetClearsThem) {
   SideState side{};
   side.light_count = 1;
   side.heavy_count = 2;
@@ -71,8 +69,7 @@ class NoTextures : public TextureSource {
 };
 
 std::vector<int> recorded_spells;
-bool record_spell(int spell)
-{
+bool record_spell(int spell) {
   recorded_spells.push_back(spell);
   return true;
 }
@@ -81,8 +78,7 @@ bool record_spell(int spell)
 // with nothing; everything a purchase may touch is compared before and after.
 class HudPurchase : public ::testing::Test {
  protected:
-  void SetUp() override
-  {
+  void SetUp() override {
     fs::create_directories("Data/Menu");
     fs::copy_file(std::string(DRAVIK_DATA_DIR) + "/Menu/menu_hra.men", "Data/Menu/menu_hra.men");
     hud_screen.clear();
@@ -97,15 +93,13 @@ class HudPurchase : public ::testing::Test {
   }
   void TearDown() override { hud_spell_caster = cast_player_spell; }
 
-  int index_of(const char* id) const
-  {
+  int index_of(const char* id) const {
     const int index = hud_screen.find_control(id);
     EXPECT_GE(index, 0) << id << " is not on the HUD";
     return index;
   }
   // Clicks the control and expects nothing to change.
-  void expect_refused(const char* id, const std::string& why)
-  {
+  void expect_refused(const char* id, const std::string& why) {
     const SideState before = player_side;
     EXPECT_FALSE(hud_purchase(index_of(id))) << id << " " << why;
     EXPECT_EQ(std::memcmp(&before, &player_side, sizeof before), 0) << id << " " << why;
@@ -126,18 +120,13 @@ struct BuildingCase {
 };
 
 const BuildingCase BUILDINGS[] = {
-    {"ID_BUT1", &SideState::gold_mines, 2, 2000, 800},
-    {"ID_BUT2", &SideState::quarries, 1, 1200, 300},
-    {"ID_BUT3", &SideState::temples, 0, 3000, 2000},
-    {"ID_BUT4", &SideState::science_centres, 3, 12500, 10000},
-    {"ID_BUTA", &SideState::smithy_level, 1, 750, 900},
-    {"ID_BUTB", &SideState::armoury_level, 2, 2000, 1200},
-    {"ID_BUTC", &SideState::range_level, 1, 3000, 900},
-    {"ID_BUTD", &SideState::workshop_level, 3, 5000, 1500},
+    {"ID_BUT1", &SideState::gold_mines, 2, 2000, 800},  {"ID_BUT2", &SideState::quarries, 1, 1200, 300},
+    {"ID_BUT3", &SideState::temples, 0, 3000, 2000},    {"ID_BUT4", &SideState::science_centres, 3, 12500, 10000},
+    {"ID_BUTA", &SideState::smithy_level, 1, 750, 900}, {"ID_BUTB", &SideState::armoury_level, 2, 2000, 1200},
+    {"ID_BUTC", &SideState::range_level, 1, 3000, 900}, {"ID_BUTD", &SideState::workshop_level, 3, 5000, 1500},
 };
 
-TEST_F(HudPurchase, BuildingIsBoughtWhenBothPricesAreCovered)
-{
+TEST_F(HudPurchase, BuildingIsBoughtWhenBothPricesAreCovered) {
   for (const BuildingCase& c : BUILDINGS) {
     player_side = SideState{};
     game_stats = GameStats{};
@@ -157,8 +146,7 @@ TEST_F(HudPurchase, BuildingIsBoughtWhenBothPricesAreCovered)
   }
 }
 
-TEST_F(HudPurchase, BuildingOneGoldShortOrWithoutTheStoneIsNotBought)
-{
+TEST_F(HudPurchase, BuildingOneGoldShortOrWithoutTheStoneIsNotBought) {
   for (const BuildingCase& c : BUILDINGS) {
     player_side = SideState{};
     player_side.*c.level = c.n;
@@ -187,16 +175,14 @@ const UnitCase UNITS[] = {
 };
 
 // Three units of any kinds, a troll among them, raise every unit's price.
-void count_three_units()
-{
+void count_three_units() {
   player_side.light_count = 1;
   player_side.archer_count = 1;
   player_side.monster_count = 1;
 }
 
 // The payment, and the button's own unit in the player's army.
-TEST_F(HudPurchase, UnitCostsItsPriceForTheUnitsCountedAndJoinsThePlayersArmy)
-{
+TEST_F(HudPurchase, UnitCostsItsPriceForTheUnitsCountedAndJoinsThePlayersArmy) {
   for (const UnitCase& c : UNITS) {
     player_side = SideState{};
     player_army.clear();
@@ -218,8 +204,7 @@ TEST_F(HudPurchase, UnitCostsItsPriceForTheUnitsCountedAndJoinsThePlayersArmy)
   player_army.clear();
 }
 
-TEST_F(HudPurchase, UnitOneGoldShortIsNotBought)
-{
+TEST_F(HudPurchase, UnitOneGoldShortIsNotBought) {
   for (const UnitCase& c : UNITS) {
     player_side = SideState{};
     player_army.clear();
@@ -236,8 +221,7 @@ struct WallCase {
   bool paid;
 };
 
-TEST_F(HudPurchase, WallRisesByOneUpToFourForTheFullPrice)
-{
+TEST_F(HudPurchase, WallRisesByOneUpToFourForTheFullPrice) {
   const WallCase walls[] = {{0.0f, 1.0f, true}, {3.5f, 4.0f, true}, {4.0f, 4.0f, false}};
   for (const WallCase& c : walls) {
     player_side = SideState{};
@@ -252,8 +236,7 @@ TEST_F(HudPurchase, WallRisesByOneUpToFourForTheFullPrice)
   }
 }
 
-TEST_F(HudPurchase, WallNeedsAThousandGoldAndThreeThousandStone)
-{
+TEST_F(HudPurchase, WallNeedsAThousandGoldAndThreeThousandStone) {
   player_side.gold = 1000;
   player_side.stone = 3000;
   EXPECT_TRUE(hud_purchase(index_of("ID_BUT5")));
@@ -281,8 +264,7 @@ const MarketCase MARKET[] = {
     {"ID_TRH2", &SideState::mana, 50, " Vyměnil jsi 50 many za 200 zlata "},
 };
 
-TEST_F(HudPurchase, MarketGivesTwoHundredGoldWithAWhiteLine)
-{
+TEST_F(HudPurchase, MarketGivesTwoHundredGoldWithAWhiteLine) {
   for (const MarketCase& c : MARKET) {
     player_side = SideState{};
     message_log.clear();
@@ -294,7 +276,9 @@ TEST_F(HudPurchase, MarketGivesTwoHundredGoldWithAWhiteLine)
     ASSERT_EQ(message_log.lines.size(), 1u) << c.id;
     const LogMessage& line = message_log.lines[0];
     EXPECT_EQ(line.text, c.message) << c.id;
-    EXPECT_EQ(line.text.substr(0, 6), std::string(" Vym\xEC" "n")) << "the text is CP1250";
+    EXPECT_EQ(line.text.substr(0, 6), std::string(" Vym\xEC"
+                                                  "n"))
+        << "the text is CP1250";
     EXPECT_FLOAT_EQ(line.r, 1.0f);
     EXPECT_FLOAT_EQ(line.g, 1.0f);
     EXPECT_FLOAT_EQ(line.b, 1.0f);
@@ -302,8 +286,7 @@ TEST_F(HudPurchase, MarketGivesTwoHundredGoldWithAWhiteLine)
   }
 }
 
-TEST_F(HudPurchase, MarketShortOfItsPriceDoesNothing)
-{
+TEST_F(HudPurchase, MarketShortOfItsPriceDoesNothing) {
   for (const MarketCase& c : MARKET) {
     player_side = SideState{};
     player_side.*c.paid = c.price - 1;
@@ -312,19 +295,16 @@ TEST_F(HudPurchase, MarketShortOfItsPriceDoesNothing)
   }
 }
 
-TEST_F(HudPurchase, SpellButtonsCastTheirSpellsInOrder)
-{
+TEST_F(HudPurchase, SpellButtonsCastTheirSpellsInOrder) {
   hud_spell_caster = record_spell;
   const char* const ids[SPELL_COUNT] = {"ID_KOU1", "ID_KOU2", "ID_KOU3", "ID_KOU4",
                                         "ID_KOU5", "ID_KOU6", "ID_KOU7", "ID_KOU8"};
   for (const char* id : ids) EXPECT_TRUE(hud_purchase(index_of(id))) << id;
-  EXPECT_EQ(recorded_spells, (std::vector<int>{SPELL_RESOURCES, SPELL_FIREBALL, SPELL_DRAIN, SPELL_SLOW,
-                                               SPELL_STRENGTH, SPELL_FORGETFULNESS, SPELL_PROTECTION,
-                                               SPELL_SUMMON}));
+  EXPECT_EQ(recorded_spells, (std::vector<int>{SPELL_RESOURCES, SPELL_FIREBALL, SPELL_DRAIN, SPELL_SLOW, SPELL_STRENGTH,
+                                               SPELL_FORGETFULNESS, SPELL_PROTECTION, SPELL_SUMMON}));
 }
 
-TEST_F(HudPurchase, OtherControlsAndMissesBuyNothing)
-{
+TEST_F(HudPurchase, OtherControlsAndMissesBuyNothing) {
   hud_spell_caster = record_spell;
   player_side.gold = 100000;
   player_side.stone = 100000;

@@ -36,8 +36,7 @@ namespace {
 const std::string SEPARATOR = "/**************************************************/\n";
 const char* const GAME_SETTINGS = "[SETGFX]\ngfx=3\nanisotropic=1\n";
 
-std::string engine_settings(int left, int right, int bottom, int fullscreen)
-{
+std::string engine_settings(int left, int right, int bottom, int fullscreen) {
   return "[GL_APP]\nrectL=" + std::to_string(left) + "\nrectT=40\nrectR=" + std::to_string(right) +
          "\nrectB=" + std::to_string(bottom) + "\nfullscreen=" + std::to_string(fullscreen) + "\nbpp=32\n";
 }
@@ -52,8 +51,7 @@ std::string engine_log_text(const char* name) { return read_file(start_folder + 
 // settings files of the working folder as the program builds it.
 class ProgramStart : public ::testing::Test {
  protected:
-  void SetUp() override
-  {
+  void SetUp() override {
     if (!test_support::display_available()) GTEST_SKIP() << "no display";
     setenv("DRAVIK_MESSAGE_BOX", "ok", 1);
   }
@@ -64,8 +62,7 @@ class ProgramStart : public ::testing::Test {
 // The configured right and bottom edges are the window's size; the left edge
 // places the window and plays no part in it. The loop here ends at once on a
 // quit message posted before the start.
-TEST_F(ProgramStart, TheScreenSizeIsTheRightAndBottomSettingAndTheCallbacksAreTheGames)
-{
+TEST_F(ProgramStart, TheScreenSizeIsTheRightAndBottomSettingAndTheCallbacksAreTheGames) {
   ASSERT_TRUE(write_file("eng_config.cfi", engine_settings(100, 900, 600, 0)));
   ASSERT_TRUE(write_file("gam_config.cfi", GAME_SETTINGS));
   make_window();
@@ -91,8 +88,7 @@ TEST_F(ProgramStart, TheScreenSizeIsTheRightAndBottomSettingAndTheCallbacksAreTh
 
 // A fullscreen mode the display does not list, and the player declines the
 // window: no window, no loading, status 1.
-TEST_F(ProgramStart, AWindowThatCannotBeMadeEndsTheStartWithStatusOne)
-{
+TEST_F(ProgramStart, AWindowThatCannotBeMadeEndsTheStartWithStatusOne) {
   setenv("DRAVIK_MESSAGE_BOX", "no", 1);
   ASSERT_TRUE(write_file("eng_config.cfi", engine_settings(0, 1234, 567, 1)));
   ASSERT_TRUE(write_file("gam_config.cfi", GAME_SETTINGS));
@@ -104,8 +100,7 @@ TEST_F(ProgramStart, AWindowThatCannotBeMadeEndsTheStartWithStatusOne)
   EXPECT_FALSE(contains(engine_log_text("ExtLog.txt"), "Init glew")) << "nothing after the window ran";
 }
 
-TEST_F(ProgramStart, NoWindowObjectEndsTheStartWithStatusOne)
-{
+TEST_F(ProgramStart, NoWindowObjectEndsTheStartWithStatusOne) {
   app_window = nullptr;
   EXPECT_EQ(1, win_main());
 }
@@ -115,8 +110,7 @@ TEST_F(ProgramStart, NoWindowObjectEndsTheStartWithStatusOne)
 class GameSettings : public test_support::GlTest {
  protected:
   GameSettings() : GlTest(64, 64) {}
-  void SetUp() override
-  {
+  void SetUp() override {
     GlTest::SetUp();
     if (!ready()) return;
     init_glew();
@@ -127,21 +121,18 @@ class GameSettings : public test_support::GlTest {
     glBindTexture(GL_TEXTURE_2D, bound);
     set_test_renderer_name("Test graphics card");  // the test display's llvmpipe stands for one
   }
-  void TearDown() override
-  {
+  void TearDown() override {
     set_test_renderer_name("");
     GlTest::TearDown();
   }
-  static float anisotropy_of(GLuint texture)
-  {
+  static float anisotropy_of(GLuint texture) {
     GLfloat value = 0.0f;
     glBindTexture(GL_TEXTURE_2D, texture);
     glGetTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, &value);
     return value;
   }
   // The settings applied, then a texture made: its anisotropy.
-  float later_texture_anisotropy()
-  {
+  float later_texture_anisotropy() {
     apply_game_settings();
     texture_store.load_all(false);  // nothing pending: the bound texture stays bound
     bound_after = anisotropy_of(bound);
@@ -154,8 +145,7 @@ class GameSettings : public test_support::GlTest {
   float bound_after = 0.0f;
 };
 
-TEST_F(GameSettings, TheDriversLargestAnisotropyOfSixteenGivesFourToTheBoundAndEveryLaterTexture)
-{
+TEST_F(GameSettings, TheDriversLargestAnisotropyOfSixteenGivesFourToTheBoundAndEveryLaterTexture) {
   if (!ready()) return;
   GLfloat driver_max = 0.0f;
   glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &driver_max);
@@ -168,8 +158,7 @@ TEST_F(GameSettings, TheDriversLargestAnisotropyOfSixteenGivesFourToTheBoundAndE
   EXPECT_EQ(2.0f, game_anisotropy(2.0f)) << "a smaller driver maximum is taken as it is";
 }
 
-TEST_F(GameSettings, AnisotropicZeroMakesNoAnisotropyCallAndAMissingGfxKeepsLinearFiltering)
-{
+TEST_F(GameSettings, AnisotropicZeroMakesNoAnisotropyCallAndAMissingGfxKeepsLinearFiltering) {
   if (!ready()) return;
   ASSERT_TRUE(write_file("gam_config.cfi", "[SETGFX]\nanisotropic=0\n"));
   EXPECT_EQ(1.0f, later_texture_anisotropy());
@@ -182,8 +171,7 @@ TEST_F(GameSettings, AnisotropicZeroMakesNoAnisotropyCallAndAMissingGfxKeepsLine
 
 // A software renderer is given no anisotropy, whatever the setting; the
 // extension log names the renderer.
-TEST_F(GameSettings, ASoftwareRendererGetsNoAnisotropy)
-{
+TEST_F(GameSettings, ASoftwareRendererGetsNoAnisotropy) {
   if (!ready()) return;
   set_test_renderer_name("");
   ASSERT_TRUE(write_file("gam_config.cfi", "[SETGFX]\ngfx=3\nanisotropic=1\n"));
@@ -197,8 +185,7 @@ TEST_F(GameSettings, ASoftwareRendererGetsNoAnisotropy)
   EXPECT_TRUE(contains(log, ") ..... TRUE")) << log;
 }
 
-TEST(SoftwareRenderers, AreKnownByTheirNames)
-{
+TEST(SoftwareRenderers, AreKnownByTheirNames) {
   const std::pair<const char*, bool> cases[] = {
       {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
       {"softpipe", true},
@@ -215,15 +202,13 @@ TEST(SoftwareRenderers, AreKnownByTheirNames)
 // Without the extension the setting is skipped; the extension log tells.
 class GameSettingsWithoutAnisotropy : public GameSettings {
  protected:
-  void SetUp() override
-  {
+  void SetUp() override {
     setenv("MESA_EXTENSION_OVERRIDE", "-GL_EXT_texture_filter_anisotropic -GL_ARB_texture_filter_anisotropic", 1);
     GameSettings::SetUp();
   }
 };
 
-TEST_F(GameSettingsWithoutAnisotropy, TheSettingIsSkipped)
-{
+TEST_F(GameSettingsWithoutAnisotropy, TheSettingIsSkipped) {
   if (!ready()) return;
   ASSERT_TRUE(write_file("gam_config.cfi", GAME_SETTINGS));
   later_texture_anisotropy();
@@ -233,8 +218,7 @@ TEST_F(GameSettingsWithoutAnisotropy, TheSettingIsSkipped)
 
 // The logs that the game's objects open take their numbers from the order
 // in which the objects are built.
-TEST(GameObjects, LogNumbersFollowTheOrderOfTheObjects)
-{
+TEST(GameObjects, LogNumbersFollowTheOrderOfTheObjects) {
   EXPECT_EQ("GfxLog0.txt", texture_store.get_log().get_name());
   const GuiScreen* const screens[] = {&main_menu_screen, &hud_screen,      &level_select_screen, &briefing_screen,
                                       &settings_screen,  &research_screen, &help_screen};
@@ -246,15 +230,15 @@ TEST(GameObjects, LogNumbersFollowTheOrderOfTheObjects)
 // The real program in a folder of its own.
 class GameProgram : public ::testing::Test {
  protected:
-  void SetUp() override
-  {
+  void SetUp() override {
     if (!test_support::display_available()) GTEST_SKIP() << "no display";
     program = test_support::install_game_program(dir.path());
   }
-  test_support::ChildResult run() { return test_support::run_child(program, {}, dir.path(), {{"DRAVIK_MESSAGE_BOX", "ok"}}); }
+  test_support::ChildResult run() {
+    return test_support::run_child(program, {}, dir.path(), {{"DRAVIK_MESSAGE_BOX", "ok"}});
+  }
   // A log of the program's folder: opened with its banner and closed with "end.".
-  void expect_closed_log(const std::string& name)
-  {
+  void expect_closed_log(const std::string& name) {
     const std::vector<std::string> lines = read_lines(dir.file("Data/Log/" + name));
     ASSERT_GE(lines.size(), 3u) << name;
     EXPECT_EQ("Start log file(Olvo Dravik) name : " + name + " ...OK", lines.front()) << name;
@@ -266,16 +250,15 @@ class GameProgram : public ::testing::Test {
 
 // A missing file, or a folder in its place: the report is fatal and the
 // window with the loading picture was already there.
-TEST_F(GameProgram, WithoutTheGameSettingsTheProgramReportsAndEnds)
-{
+TEST_F(GameProgram, WithoutTheGameSettingsTheProgramReportsAndEnds) {
   ASSERT_TRUE(write_file(dir.file("eng_config.cfi"), engine_settings(0, 640, 480, 0)));
   for (bool folder : {false, true}) {
     if (folder) fs::create_directory(dir.file("gam_config.cfi"));
     const test_support::ChildResult result = run();
     EXPECT_EQ(1, result.exit_status) << result.output;
     EXPECT_EQ(SEPARATOR + "START\n" +
-                  "  0 :error konec(1) T :Nebyl nalezen conf. soubor gam_config.cfi L :Configuracni soubor\n" + "END\n" +
-                  SEPARATOR,
+                  "  0 :error konec(1) T :Nebyl nalezen conf. soubor gam_config.cfi L :Configuracni soubor\n" +
+                  "END\n" + SEPARATOR,
               read_file(dir.file("cerr.txt")))
         << (folder ? "a folder" : "a missing file");
     EXPECT_TRUE(contains(read_file(dir.file("Data/Log/EngineLog.log")), "OnInit time loding"));
@@ -285,8 +268,7 @@ TEST_F(GameProgram, WithoutTheGameSettingsTheProgramReportsAndEnds)
 // Without the window's settings the window object, built last of all, ends
 // the program: every object of the game was built before it (their logs are
 // there) and destroyed before the error log wrote its end.
-TEST_F(GameProgram, TheWindowObjectIsBuiltLastOfAll)
-{
+TEST_F(GameProgram, TheWindowObjectIsBuiltLastOfAll) {
   ASSERT_TRUE(write_file(dir.file("gam_config.cfi"), GAME_SETTINGS));
   const test_support::ChildResult result = run();
   EXPECT_EQ(1, result.exit_status) << result.output;

@@ -62,7 +62,8 @@ TEST(LevelUnlockReader, ReadsFlagsKeepsWhatItCannotReadAndPicksTheHighestLevel) 
   };
   const Case cases[] = {
       {"1, 1, 1 and nine 0", flag_digits::file("111000000000"), "000000000000", 0, "111000000000", 2},
-      {"all zeros: no level, current_level kept", flag_digits::file("000000000000"), "110000000000", 7, "000000000000", 7},
+      {"all zeros: no level, current_level kept", flag_digits::file("000000000000"), "110000000000", 7, "000000000000",
+       7},
       {"short file keeps the rest", "1\n1\n", "001000000001", 0, "111000000001", 11},
       {"CR LF line ends", flag_digits::file("101000000000", "\r\n"), "000000000000", 0, "101000000000", 2},
       {"blanks, tabs and blank lines", "\n  1 \t0\n\n1 0 0 0\n0 0 0 0 0 1", "000000000000", 0, "101000000001", 11},
@@ -96,10 +97,13 @@ TEST(ResearchStateReader, ReadsPointsThenFlagsAndAFailedReadKeepsTheRest) {
   const Case cases[] = {
       {"points and twelve flags", "250\n" + flag_digits::file("111111111111"), 0, "000000000000", 250, "111111111111"},
       // Every item then counts as bought.
-      {"a first token that is no number", "abc\n" + flag_digits::file("111111111111"), 0, "000000000000", 0, "000000000000"},
+      {"a first token that is no number", "abc\n" + flag_digits::file("111111111111"), 0, "000000000000", 0,
+       "000000000000"},
       {"negative points, short file", "-40\n0\n1\n", 5, "111111111111", -40, "011111111111"},
-      {"CR LF line ends", "300\r\n" + flag_digits::file("010101010101", "\r\n"), 0, "000000000000", 300, "010101010101"},
-      {"points beyond an int", "99999999999\n" + flag_digits::file("111111111111"), 7, "000000000000", 7, "000000000000"},
+      {"CR LF line ends", "300\r\n" + flag_digits::file("010101010101", "\r\n"), 0, "000000000000", 300,
+       "010101010101"},
+      {"points beyond an int", "99999999999\n" + flag_digits::file("111111111111"), 7, "000000000000", 7,
+       "000000000000"},
       {"a flag 2 stops the reading", "10\n1\n2\n0\n", 0, "000000000000", 10, "100000000000"},
       {"empty file", "", 9, "000000000001", 9, "000000000001"},
   };
@@ -258,10 +262,8 @@ TEST(ProgressFileFailures, AFileThatCannotBeReadOrWrittenEndsTheProgramWithItsRe
       {"a folder named like the research file", {"load_research", "Data/data2.txt"}, folder, read_failed},
       {"a folder named like the mission texts", {"load_texts", "Data/text.txt"}, folder, read_failed},
       {"saving unlocks onto a folder", {"save_unlocks", "Data/data1.txt", "111111111111"}, folder, write_failed},
-      {"saving research onto a folder", {"save_research", "Data/data2.txt", "5", "111111111111"}, folder,
-       write_failed},
-      {"saving into a missing folder", {"save_unlocks", "Data/none/data1.txt", "111111111111"}, nothing,
-       write_failed},
+      {"saving research onto a folder", {"save_research", "Data/data2.txt", "5", "111111111111"}, folder, write_failed},
+      {"saving into a missing folder", {"save_unlocks", "Data/none/data1.txt", "111111111111"}, nothing, write_failed},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -308,7 +308,8 @@ TEST_F(ProgressScreens, ResearchScreenWithPointsDescriptionAndABoughtItem) {
   temple->set_enabled(false);
   research_tooltip.clear();
   const Pixels bare = draw(render_research_screen);
-  research_tooltip = "Cena : 300 vyzkumnych bodu \n Vyzkum : Z hradu se bude na neřátelské jednotky \n vypouštět žiravina..";
+  research_tooltip =
+      "Cena : 300 vyzkumnych bodu \n Vyzkum : Z hradu se bude na neřátelské jednotky \n vypouštět žiravina..";
   const Pixels described = draw(render_research_screen);
   save_png(described, "research.png");
   // The description starts at (177, 311) of the virtual screen: (283, 497) here.

@@ -456,7 +456,7 @@ TEST_F(EventsGl, TheBannerCountsDownFiveSecondsOfUnpausedTime) {
   const BannerStep steps[] = {
       {1000, false, 5000, true, EVENT_PLAGUE},  // the first frame takes the time
       {3000, false, 3000, true, EVENT_PLAGUE},
-      {4000, true, 3000, true, EVENT_PLAGUE},   // paused: frozen
+      {4000, true, 3000, true, EVENT_PLAGUE},  // paused: frozen
       {9000, true, 3000, true, EVENT_PLAGUE},
       {10000, false, 3000, true, EVENT_PLAGUE},  // the pause is not counted
       {12999, false, 1, true, EVENT_PLAGUE},
@@ -653,8 +653,8 @@ struct SpawnCase {
   int level;
   std::vector<int> draws;
   int draws_taken;
-  int type;           // 0: no crate
-  int model_index;    // into bonus_models
+  int type;         // 0: no crate
+  int model_index;  // into bonus_models
 };
 
 TEST_F(Crate, TheTickDropsOneOfFourCratesByItsRoll) {

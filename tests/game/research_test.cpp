@@ -203,8 +203,8 @@ class BookingTest : public ResearchTest {
   // the game loaded them. The files use CR LF, so any rewrite shows.
   void prepare(GameResult result, int level, const std::string& unlocks, int points, int earned) {
     ASSERT_TRUE(write_file("Data/data1.txt", unlocks_file = flag_digits::file(unlocks, "\r\n")));
-    ASSERT_TRUE(write_file("Data/data2.txt", research_file = std::to_string(points) + "\r\n" +
-                                                             flag_digits::file("101111111111", "\r\n")));
+    ASSERT_TRUE(write_file(
+        "Data/data2.txt", research_file = std::to_string(points) + "\r\n" + flag_digits::file("101111111111", "\r\n")));
     load_level_unlocks(LEVEL_UNLOCKS_FILE, level_unlocked);
     load_research_state(RESEARCH_STATE_FILE, research_available, &player_side.research_points);
     reset_battle_stats();
@@ -256,10 +256,10 @@ TEST_F(BookingTest, EnterBooksAVictoryOnceAndALossNotAtAll) {
       // accepts: the sums stop there, and the file keeps a value it reads back.
       {"first win at the limit: bonus and earned points add nothing", RESULT_WON, 2, "111000000000", INT_MAX, 40,
        "111100000000", INT_MAX, 3, SCREEN_STATISTICS, 1, 2, true},
-      {"repeat win just below the limit: the earned points stop at it", RESULT_WON, 2, "111100000000", INT_MAX - 10,
-       40, "111100000000", INT_MAX, 3, SCREEN_STATISTICS, 1, 2, true},
-      {"first win whose bonus alone reaches the limit", RESULT_WON, 0, "100000000000", INT_MAX - 20, 0,
-       "110000000000", INT_MAX, 1, SCREEN_STATISTICS, 1, 2, true},
+      {"repeat win just below the limit: the earned points stop at it", RESULT_WON, 2, "111100000000", INT_MAX - 10, 40,
+       "111100000000", INT_MAX, 3, SCREEN_STATISTICS, 1, 2, true},
+      {"first win whose bonus alone reaches the limit", RESULT_WON, 0, "100000000000", INT_MAX - 20, 0, "110000000000",
+       INT_MAX, 1, SCREEN_STATISTICS, 1, 2, true},
       {"last level at the limit", RESULT_WON, 11, "111111111111", INT_MAX, 25, "111111111111", INT_MAX, 11,
        SCREEN_OUTRO, 0, 0, true},
   };
@@ -268,11 +268,13 @@ TEST_F(BookingTest, EnterBooksAVictoryOnceAndALossNotAtAll) {
     reset();
     prepare(c.result, c.level, c.unlocks, c.points, c.earned);
     // The level select's buttons stand the other way round before the booking.
-    for (int n = 1; n <= LEVEL_COUNT; ++n) add_button(level_select_screen, button_id(n))->enabled = c.unlocks_after[n - 1] != '1';
+    for (int n = 1; n <= LEVEL_COUNT; ++n)
+      add_button(level_select_screen, button_id(n))->enabled = c.unlocks_after[n - 1] != '1';
     book_level_result();
     EXPECT_EQ(c.unlocks_after, flag_digits::of(level_unlocked));
     std::string buttons;
-    for (int n = 1; n <= LEVEL_COUNT; ++n) buttons += level_select_screen.get_control(button_id(n))->enabled ? '1' : '0';
+    for (int n = 1; n <= LEVEL_COUNT; ++n)
+      buttons += level_select_screen.get_control(button_id(n))->enabled ? '1' : '0';
     EXPECT_EQ(c.unlocks_after, buttons) << "the level select's buttons follow the unlocks";
     EXPECT_EQ(c.points_after, player_side.research_points);
     EXPECT_EQ(c.level_after, current_level);

@@ -28,8 +28,7 @@ namespace screen_test {
 constexpr std::int64_t COUNTER_FREQUENCY = 720720;
 
 // From the next FrameTimer::update on, frame_timer reports exactly fps.
-inline void set_frame_rate(double fps)
-{
+inline void set_frame_rate(double fps) {
   static std::int64_t counter = 0;
   const auto step = static_cast<std::int64_t>(static_cast<double>(COUNTER_FREQUENCY) / fps);
   for (double& sample : FrameTimer::fps_samples) sample = 1.0 / fps;  // frame lengths
@@ -59,8 +58,7 @@ class ScreenTest : public test_support::GlTest {
 };
 
 // The lines a screen's log holds after its banner.
-inline std::vector<std::string> log_lines(const GuiScreen& screen, const std::string& start_dir)
-{
+inline std::vector<std::string> log_lines(const GuiScreen& screen, const std::string& start_dir) {
   std::vector<std::string> lines = test_support::read_lines(start_dir + "/Data/Log/" + screen.log.get_name());
   std::vector<std::string> events;
   for (std::size_t i = 1; i < lines.size(); ++i)
@@ -70,8 +68,7 @@ inline std::vector<std::string> log_lines(const GuiScreen& screen, const std::st
 
 namespace png_detail {
 
-inline std::uint32_t crc32(const unsigned char* data, std::size_t size, std::uint32_t crc = 0)
-{
+inline std::uint32_t crc32(const unsigned char* data, std::size_t size, std::uint32_t crc = 0) {
   crc = ~crc;
   for (std::size_t i = 0; i < size; ++i) {
     crc ^= data[i];
@@ -80,13 +77,11 @@ inline std::uint32_t crc32(const unsigned char* data, std::size_t size, std::uin
   return ~crc;
 }
 
-inline void put32(std::vector<unsigned char>& out, std::uint32_t v)
-{
+inline void put32(std::vector<unsigned char>& out, std::uint32_t v) {
   for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<unsigned char>(v >> shift));
 }
 
-inline void chunk(std::vector<unsigned char>& out, const char* type, const std::vector<unsigned char>& data)
-{
+inline void chunk(std::vector<unsigned char>& out, const char* type, const std::vector<unsigned char>& data) {
   put32(out, static_cast<std::uint32_t>(data.size()));
   std::vector<unsigned char> body(type, type + 4);
   body.insert(body.end(), data.begin(), data.end());
@@ -95,8 +90,7 @@ inline void chunk(std::vector<unsigned char>& out, const char* type, const std::
 }
 
 // A zlib stream of stored (uncompressed) blocks.
-inline std::vector<unsigned char> zlib_stored(const std::vector<unsigned char>& raw)
-{
+inline std::vector<unsigned char> zlib_stored(const std::vector<unsigned char>& raw) {
   std::vector<unsigned char> out = {0x78, 0x01};
   std::size_t pos = 0;
   do {
@@ -122,8 +116,7 @@ inline std::vector<unsigned char> zlib_stored(const std::vector<unsigned char>& 
 }  // namespace png_detail
 
 // An 8-bit RGB PNG of tightly packed rows, the top row first.
-inline bool write_png(const std::string& path, int width, int height, const std::vector<unsigned char>& rgb)
-{
+inline bool write_png(const std::string& path, int width, int height, const std::vector<unsigned char>& rgb) {
   using namespace png_detail;
   std::vector<unsigned char> raw;
   const std::size_t row = static_cast<std::size_t>(width) * 3;

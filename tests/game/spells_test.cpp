@@ -31,8 +31,7 @@ namespace {
 
 std::uint32_t clock_ms = 1000;
 
-void reset_spell_world()
-{
+void reset_spell_world() {
   player_side = SideState{};
   enemy_side = SideState{};
   enemy_side.side = 1;
@@ -84,14 +83,19 @@ struct World {
   unsigned char protection;
   unsigned char forgetfulness;
 
-  static World now()
-  {
-    return World{player_side,          enemy_side,        game_stats,
-                 fireballs.fireballs.size(), spell_effects.emitters.size(), message_log.lines.size(),
-                 slow_spell.active,    strength_spell.active, protection_active, forgetfulness_active};
+  static World now() {
+    return World{player_side,
+                 enemy_side,
+                 game_stats,
+                 fireballs.fireballs.size(),
+                 spell_effects.emitters.size(),
+                 message_log.lines.size(),
+                 slow_spell.active,
+                 strength_spell.active,
+                 protection_active,
+                 forgetfulness_active};
   }
-  bool operator==(const World& o) const
-  {
+  bool operator==(const World& o) const {
     return std::memcmp(&player, &o.player, sizeof player) == 0 && std::memcmp(&enemy, &o.enemy, sizeof enemy) == 0 &&
            std::memcmp(&stats, &o.stats, sizeof stats) == 0 && fireball_count == o.fireball_count &&
            trail_count == o.trail_count && message_count == o.message_count && slow == o.slow &&

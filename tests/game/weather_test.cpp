@@ -191,8 +191,8 @@ struct ChangeCase {
 
 TEST(WeatherChange, OneTickInAHundredAsksForAnyKindButClear) {
   const ChangeCase cases[] = {
-      {{10, 0}, WEATHER_FOG_A, 2},   {{10, 6}, WEATHER_RAINBOW, 2}, {{110, 13}, WEATHER_RAINBOW, 2},
-      {{11}, WEATHER_CLEAR, 1},      {{0}, WEATHER_CLEAR, 1},       {{99}, WEATHER_CLEAR, 1},
+      {{10, 0}, WEATHER_FOG_A, 2}, {{10, 6}, WEATHER_RAINBOW, 2}, {{110, 13}, WEATHER_RAINBOW, 2},
+      {{11}, WEATHER_CLEAR, 1},    {{0}, WEATHER_CLEAR, 1},       {{99}, WEATHER_CLEAR, 1},
   };
   for (const ChangeCase& c : cases) {
     SCOPED_TRACE(c.draws[0]);

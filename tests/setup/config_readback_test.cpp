@@ -34,8 +34,9 @@ TEST(SetupConfigReadback, FilesCreatedByASaveReadBack) {
   Form1Logic logic;
   logic.load(dir.path());
   ASSERT_TRUE(logic.save({"1280x1024", "Ano", u8"24 bitů", u8"Střední", "Ne"}).empty());
-  expect_values("eng_config.cfi",
-                {{"GL_APP", "rectR", 1280}, {"GL_APP", "rectB", 1024}, {"GL_APP", "fullscreen", 1}, {"GL_APP", "bpp", 24}});
+  expect_values(
+      "eng_config.cfi",
+      {{"GL_APP", "rectR", 1280}, {"GL_APP", "rectB", 1024}, {"GL_APP", "fullscreen", 1}, {"GL_APP", "bpp", 24}});
   expect_values("gam_config.cfi", {{"SETGFX", "gfx", 2}, {"SETGFX", "anisotropic", 0}});
 }
 

@@ -45,8 +45,8 @@ class SetupForm1LogicTest : public ::testing::Test {
 struct ChoiceCase {
   int combo;
   const char* text;
-  const char* file_line;       // in the combo's section
-  const char* saved_section;   // the whole file after saving only this choice
+  const char* file_line;      // in the combo's section
+  const char* saved_section;  // the whole file after saving only this choice
 };
 
 const ChoiceCase choice_cases[] = {
@@ -116,8 +116,9 @@ TEST_F(SetupForm1LogicTest, ResolutionShownFromWidthAloneAndSavedAsAPair) {
 
   // Saving without a change rewrites the pair, so rectB becomes 768.
   EXPECT_TRUE(logic.save({shown(0), shown(1), shown(2), shown(3), shown(4)}).empty());
-  EXPECT_EQ(read_file(engine_path()),
-            "[GL_APP]\nrectL=0\nrectT=0\nrectR=1024\nrectB=768\nfullscreen=0\nbpp=32\n[WIN_APP]\nrectR=320\nrectB=240\n");
+  EXPECT_EQ(
+      read_file(engine_path()),
+      "[GL_APP]\nrectL=0\nrectT=0\nrectR=1024\nrectB=768\nfullscreen=0\nbpp=32\n[WIN_APP]\nrectR=320\nrectB=240\n");
   EXPECT_EQ(read_file(game_path()), "[SETGFX]\ngfx=3\nanisotropic=1\n");
 }
 
@@ -208,11 +209,8 @@ TEST_F(SetupForm1LogicTest, UnwritableFilesAreReportedEachOnce) {
 TEST(SetupChoices, LabelsAndChoicesAreTheDialogTexts) {
   const char* const labels[] = {u8"Rozlišení", "Fullscreen", u8"Barevná Hloubka", "Detaily", "Anisotrop. vyhl."};
   const std::vector<std::vector<std::string>> choices = {
-      {"800x600", "1024x768", "1280x1024"},
-      {"Ano", "Ne"},
-      {u8"16 bitů", u8"24 bitů", u8"32 bitů"},
-      {u8"Malé", u8"Střední", u8"Velké"},
-      {"Ano", "Ne"},
+      {"800x600", "1024x768", "1280x1024"}, {"Ano", "Ne"}, {u8"16 bitů", u8"24 bitů", u8"32 bitů"},
+      {u8"Malé", u8"Střední", u8"Velké"},   {"Ano", "Ne"},
   };
   for (int i = 0; i < combo_count; ++i) {
     const ComboSetting& setting = combo_settings()[static_cast<std::size_t>(i)];

@@ -28,19 +28,19 @@ std::string square_wave_module(int peak) {
   for (int i = 0; i < 31; ++i) {
     std::string header(22, '\0');  // name
     const bool used = i == 0;
-    append_be16(header, used ? kSampleBytes / 2 : 0);  // length in words
-    header.push_back('\0');                           // finetune
+    append_be16(header, used ? kSampleBytes / 2 : 0);    // length in words
+    header.push_back('\0');                              // finetune
     header.push_back(static_cast<char>(used ? 64 : 0));  // volume
-    append_be16(header, 0);                            // loop start
-    append_be16(header, used ? kSampleBytes / 2 : 1);  // loop length: the whole sample
+    append_be16(header, 0);                              // loop start
+    append_be16(header, used ? kSampleBytes / 2 : 1);    // loop length: the whole sample
     mod += header;
   }
-  mod.push_back('\1');     // one order
-  mod.push_back('\x7f');   // restart
+  mod.push_back('\1');            // one order
+  mod.push_back('\x7f');          // restart
   mod += std::string(128, '\0');  // pattern 0 only
   mod += "M.K.";
   std::string pattern(64 * 4 * 4, '\0');
-  const int period = 428;  // C-2
+  const int period = 428;                                // C-2
   pattern[0] = static_cast<char>((period >> 8) & 0x0f);  // sample 1 (high nibble 0)
   pattern[1] = static_cast<char>(period & 0xff);
   pattern[2] = static_cast<char>(0x10);  // sample 1 (low nibble), no effect

@@ -9,8 +9,7 @@
 
 namespace test_support {
 
-inline void begin_battle_frame()
-{
+inline void begin_battle_frame() {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();

@@ -6,8 +6,7 @@ namespace test_support {
 
 namespace fs = std::filesystem;
 
-void link_data_folder(const std::string& folder)
-{
+void link_data_folder(const std::string& folder) {
   const fs::path data = fs::path(folder) / "Data";
   fs::create_directories(data / "Log");
   for (const auto& entry : fs::directory_iterator(DRAVIK_DATA_DIR)) {
@@ -21,21 +20,18 @@ void link_data_folder(const std::string& folder)
   }
 }
 
-void install_shipped_progress(const std::string& folder)
-{
+void install_shipped_progress(const std::string& folder) {
   const fs::path data = fs::path(folder) / "Data";
   fs::create_directories(data);
   for (const char* name : {"data1.txt", "data2.txt"})
     fs::copy_file(fs::path(DRAVIK_SOURCE_DIR) / "data" / name, data / name, fs::copy_options::overwrite_existing);
 }
 
-std::string install_game_program(const std::string& folder)
-{
+std::string install_game_program(const std::string& folder) {
   return install_game_program(folder, std::string(DRAVIK_DIST_DIR) + "/Dravik1");
 }
 
-std::string install_game_program(const std::string& folder, const std::string& source)
-{
+std::string install_game_program(const std::string& folder, const std::string& source) {
   fs::create_directories(folder);
   const fs::path program = fs::absolute(fs::path(folder) / "Dravik1");
   fs::copy_file(source, program, fs::copy_options::overwrite_existing);

@@ -54,8 +54,7 @@ std::vector<unsigned char> GlTestContext::read_rgb() const {
   glReadPixels(0, 0, window_width, window_height, GL_RGB, GL_UNSIGNED_BYTE, bottom_up.data());
   glPixelStorei(GL_PACK_ALIGNMENT, alignment);
   std::vector<unsigned char> rgb(bottom_up.size());
-  for (int y = 0; y < window_height; ++y)
-    std::memcpy(&rgb[y * row], &bottom_up[(window_height - 1 - y) * row], row);
+  for (int y = 0; y < window_height; ++y) std::memcpy(&rgb[y * row], &bottom_up[(window_height - 1 - y) * row], row);
   return rgb;
 }
 

@@ -7,8 +7,7 @@
 
 namespace test_support {
 
-inline bool any_button_hovered(const GuiScreen& screen)
-{
+inline bool any_button_hovered(const GuiScreen& screen) {
   for (GuiControl* control : screen.controls) {
     auto* button = dynamic_cast<GuiButton*>(control);
     if (button && button->hover) return true;

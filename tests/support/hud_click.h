@@ -10,8 +10,7 @@
 
 namespace test_support {
 
-inline void click_hud_control(const char* control_id)
-{
+inline void click_hud_control(const char* control_id) {
   const GuiControl* control = hud_screen.get_control(control_id);
   if (!control || !control->visible) return;
   const int x = static_cast<int>(control->x + control->width / 2);

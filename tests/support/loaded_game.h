@@ -23,8 +23,7 @@ namespace test_support {
 // yet (load_phase 0), so a benchmark can time the phases one by one.
 class GameWindow {
  public:
-  GameWindow(int width, int height)
-  {
+  GameWindow(int width, int height) {
     setenv("DRAVIK_MESSAGE_BOX", "ok", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     folder = std::make_unique<TempDir>();
@@ -37,8 +36,7 @@ class GameWindow {
 
   bool ok() const { return gl->ok(); }
   // Both loading phases and the resize, as the game loads at start.
-  bool load_game()
-  {
+  bool load_game() {
     if (!gl->ok()) return false;
     game_on_init();  // the loading picture
     game_on_init();  // everything else
@@ -57,8 +55,7 @@ class LoadedGame : public GameWindow {
   // before_loading runs with the context current, right before the loading
   // (a test installs its clocks there, since the loading seeds the random
   // generator from the clock).
-  LoadedGame(int width, int height, const std::function<void()>& before_loading = {}) : GameWindow(width, height)
-  {
+  LoadedGame(int width, int height, const std::function<void()>& before_loading = {}) : GameWindow(width, height) {
     if (!gl->ok()) return;
     if (before_loading) before_loading();
     loaded = load_game();
@@ -66,8 +63,7 @@ class LoadedGame : public GameWindow {
 
   bool ok() const { return gl->ok() && loaded; }
   // Why the game could not be loaded (empty when ok()).
-  std::string error() const
-  {
+  std::string error() const {
     if (!gl->ok()) return gl->error();
     return loaded ? "" : "the assets did not load: the loading stopped in phase " + std::to_string(load_phase);
   }

@@ -11,8 +11,7 @@
 
 #include "tests/support/test_support.h"
 
-ProgramMemory::ProgramMemory(pid_t pid, const std::string& program) : pid(pid)
-{
+ProgramMemory::ProgramMemory(pid_t pid, const std::string& program) : pid(pid) {
   const std::string path = std::filesystem::canonical(program).string();
   std::istringstream table(test_support::command_output("nm --defined-only '" + path + "'"));
   std::string line;
@@ -43,8 +42,7 @@ ProgramMemory::ProgramMemory(pid_t pid, const std::string& program) : pid(pid)
   }
 }
 
-bool ProgramMemory::read_bytes(const std::string& symbol, void* out, std::size_t size) const
-{
+bool ProgramMemory::read_bytes(const std::string& symbol, void* out, std::size_t size) const {
   const auto found = symbols.find(symbol);
   if (found == symbols.end() || (base == 0 && !fixed)) return false;
   const int memory = open(("/proc/" + std::to_string(pid) + "/mem").c_str(), O_RDONLY);
@@ -54,8 +52,7 @@ bool ProgramMemory::read_bytes(const std::string& symbol, void* out, std::size_t
   return got == static_cast<ssize_t>(size);
 }
 
-void ProgramMemory::report_failed_read(const std::string& symbol) const
-{
+void ProgramMemory::report_failed_read(const std::string& symbol) const {
   const std::lock_guard<std::mutex> lock(reported_mutex);
   if (!reported.insert(symbol).second) return;
   ADD_FAILURE() << "could not read " << symbol << " from process " << pid

@@ -19,8 +19,7 @@ class ProgramMemory {
   // variable) fails the test, naming the variable, and gives a value-initialised T: a
   // program that has died is never read as zeros that pass for its state.
   template <typename T>
-  T read(const std::string& symbol) const
-  {
+  T read(const std::string& symbol) const {
     T value{};
     if (!read_bytes(symbol, &value, sizeof value)) report_failed_read(symbol);
     return value;

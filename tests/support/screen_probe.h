@@ -28,13 +28,11 @@ inline Shade colour_of(const unsigned char* p) { return {p[0], p[1], p[2]}; }
 inline Shade colour_of(const test_support::Rgb& p) { return {p.r, p.g, p.b}; }
 
 template <typename Frame>
-Shade pixel(const Frame& frame, int x, int y)
-{
+Shade pixel(const Frame& frame, int x, int y) {
   return colour_of(frame.at(x, y));
 }
 
-inline int distance(const Shade& a, const Shade& b)
-{
+inline int distance(const Shade& a, const Shade& b) {
   return std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]);
 }
 inline int brightness(const Shade& c) { return c[0] + c[1] + c[2]; }
@@ -46,14 +44,12 @@ struct Rect {
   Rect inset(float by) const { return {x + by, y + by, w - 2 * by, h - 2 * by}; }
 };
 
-inline std::ostream& operator<<(std::ostream& out, const Rect& r)
-{
+inline std::ostream& operator<<(std::ostream& out, const Rect& r) {
   return out << "(" << r.x << ", " << r.y << ", " << r.w << " x " << r.h << ")";
 }
 
 // A rectangle of the 640 x 480 screen scaled to the window, as the GUI and the HUD scale it.
-inline Rect scaled(float x, float y, float w, float h, int width, int height)
-{
+inline Rect scaled(float x, float y, float w, float h, int width, int height) {
   if (width == 640 && height == 480) return {x, y, w, h};
   const float sx = static_cast<float>(width) * 0.0015625f, sy = static_cast<float>(height) * 0.0020833334f;
   return {x * sx, y * sy, w * sx, h * sy};
@@ -66,8 +62,7 @@ struct Bitmap {
   int width = 0, height = 0;
   std::vector<unsigned char> rgb;
 
-  static Bitmap load(const std::string& path)
-  {
+  static Bitmap load(const std::string& path) {
     Bitmap b;
     b.name = path;
     const std::string file = test_support::read_file(path);
@@ -97,8 +92,7 @@ struct Bitmap {
       }
     return b;
   }
-  static Bitmap filled(const std::string& name, int r, int g, int b)
-  {
+  static Bitmap filled(const std::string& name, int r, int g, int b) {
     Bitmap one;
     one.name = name;
     one.width = one.height = 1;
@@ -106,17 +100,16 @@ struct Bitmap {
     return one;
   }
   // The picture drawn with the colour key: its key pixels show the black behind them.
-  Bitmap keyed(int r, int g, int b) const
-  {
+  Bitmap keyed(int r, int g, int b) const {
     Bitmap out = *this;
     for (std::size_t i = 0; i < out.rgb.size(); i += 3)
-      if (out.rgb[i] == r && out.rgb[i + 1] == g && out.rgb[i + 2] == b) out.rgb[i] = out.rgb[i + 1] = out.rgb[i + 2] = 0;
+      if (out.rgb[i] == r && out.rgb[i + 1] == g && out.rgb[i + 2] == b)
+        out.rgb[i] = out.rgb[i + 1] = out.rgb[i + 2] = 0;
     return out;
   }
   // The colour the picture shows at window pixel (px, py) when stretched over `placed`,
   // times `tint`: the texels around the pixel's centre weighed as linear filtering weighs them.
-  Shade over(const Rect& placed, int px, int py, float tint = 1.0f) const
-  {
+  Shade over(const Rect& placed, int px, int py, float tint = 1.0f) const {
     const float u = (px + 0.5f - placed.x) / placed.w * width - 0.5f;
     const float v = (py + 0.5f - placed.y) / placed.h * height - 0.5f;
     const int u0 = static_cast<int>(std::floor(u)), v0 = static_cast<int>(std::floor(v));
@@ -137,8 +130,7 @@ struct Bitmap {
 
 // The probe points of a rectangle that lie in the frame and outside every excluded one.
 template <typename Frame, typename Visit>
-void for_each_point(const Frame& frame, const Rect& box, const std::vector<Rect>& excluded, int step, Visit visit)
-{
+void for_each_point(const Frame& frame, const Rect& box, const std::vector<Rect>& excluded, int step, Visit visit) {
   const int x0 = std::max(0, static_cast<int>(box.x)), y0 = std::max(0, static_cast<int>(box.y));
   const int x1 = std::min(frame.width, static_cast<int>(box.x + box.w));
   const int y1 = std::min(frame.height, static_cast<int>(box.y + box.h));
@@ -155,8 +147,7 @@ void for_each_point(const Frame& frame, const Rect& box, const std::vector<Rect>
 // drawn at another size than its own does not count, but what is drawn over it does.
 template <typename Frame>
 double difference(const Frame& frame, const Rect& box, const Rect& placed, const Bitmap& picture, float tint = 1.0f,
-                  int block = 4)
-{
+                  int block = 4) {
   long sum = 0, blocks = 0;
   for_each_point(frame, box, {}, block, [&](int x0, int y0) {
     Shade drawn{}, shown{};
@@ -178,8 +169,7 @@ double difference(const Frame& frame, const Rect& box, const Rect& placed, const
 // The pixels of the box where the frame differs clearly from the picture stretched over
 // `placed`: what is drawn over it, a text for one.
 template <typename Frame>
-int ink(const Frame& frame, const Rect& box, const Rect& placed, const Bitmap& picture)
-{
+int ink(const Frame& frame, const Rect& box, const Rect& placed, const Bitmap& picture) {
   int n = 0;
   for_each_point(frame, box, {}, 1,
                  [&](int x, int y) { n += distance(pixel(frame, x, y), picture.over(placed, x, y)) > 120; });
@@ -196,8 +186,7 @@ struct Nearer {
 
 template <typename Frame>
 Nearer nearer(const Frame& frame, const Rect& box, const Rect& placed, const Bitmap& first, const Bitmap& second,
-              const std::vector<Rect>& excluded = {})
-{
+              const std::vector<Rect>& excluded = {}) {
   Nearer result;
   for_each_point(frame, box, excluded, 2, [&](int x, int y) {
     const Shade a = first.over(placed, x, y), b = second.over(placed, x, y);
@@ -214,8 +203,7 @@ Nearer nearer(const Frame& frame, const Rect& box, const Rect& placed, const Bit
 // nearer to it at nine points of ten.
 template <typename Frame>
 void expect_shows(const Frame& frame, const Rect& box, const Rect& placed, const Bitmap& expected,
-                  const std::vector<const Bitmap*>& others, const std::vector<Rect>& excluded = {})
-{
+                  const std::vector<const Bitmap*>& others, const std::vector<Rect>& excluded = {}) {
   for (const Bitmap* other : others) {
     const Nearer n = nearer(frame, box, placed, expected, *other, excluded);
     EXPECT_GE(n.points, 200) << expected.name << " and " << other->name << " hardly differ in " << box;
@@ -226,8 +214,7 @@ void expect_shows(const Frame& frame, const Rect& box, const Rect& placed, const
 
 // The pixels of a rectangle that pass the test.
 template <typename Frame, typename Test>
-int count(const Frame& frame, const Rect& box, Test test)
-{
+int count(const Frame& frame, const Rect& box, Test test) {
   int n = 0;
   for_each_point(frame, box, {}, 1, [&](int x, int y) { n += test(pixel(frame, x, y)); });
   return n;
@@ -235,8 +222,7 @@ int count(const Frame& frame, const Rect& box, Test test)
 
 // The mission texts of Data/text.txt read as the game reads them: "@n"
 // breaks a line, "@end" ends a text, every other word is followed by a blank.
-inline std::vector<std::string> mission_texts()
-{
+inline std::vector<std::string> mission_texts() {
   std::vector<std::string> texts(1);
   std::istringstream tokens(test_support::read_file("Data/text.txt"));
   for (std::string token; tokens >> token;) {
@@ -260,8 +246,7 @@ struct ScriptControl {
 };
 
 // The controls of a script in their order, laid out for a window of the size.
-inline std::vector<ScriptControl> read_script(const std::string& path, int width, int height)
-{
+inline std::vector<ScriptControl> read_script(const std::string& path, int width, int height) {
   std::vector<ScriptControl> controls;
   std::istringstream in(test_support::read_file(path));
   for (std::string line; std::getline(in, line);) {
@@ -289,8 +274,7 @@ inline std::vector<ScriptControl> read_script(const std::string& path, int width
   return controls;
 }
 
-inline const ScriptControl& find_control(const std::vector<ScriptControl>& controls, const std::string& name)
-{
+inline const ScriptControl& find_control(const std::vector<ScriptControl>& controls, const std::string& name) {
   for (const ScriptControl& c : controls)
     if (c.name == name) return c;
   ADD_FAILURE() << "no control " << name;
@@ -299,8 +283,7 @@ inline const ScriptControl& find_control(const std::vector<ScriptControl>& contr
 }
 
 // The rectangles of a script's controls other than its full-screen pictures.
-inline std::vector<Rect> control_rects(const std::vector<ScriptControl>& controls)
-{
+inline std::vector<Rect> control_rects(const std::vector<ScriptControl>& controls) {
   std::vector<Rect> rects;
   for (const ScriptControl& c : controls)
     if (c.type != "IMAGE") rects.push_back(c.rect);

@@ -73,9 +73,8 @@ std::vector<std::string> read_lines(const std::string& path) {
   return lines;
 }
 
-ChildResult run_child(const std::string& program, const std::vector<std::string>& args,
-                      const std::string& working_dir, const std::map<std::string, std::string>& env,
-                      int timeout_s) {
+ChildResult run_child(const std::string& program, const std::vector<std::string>& args, const std::string& working_dir,
+                      const std::map<std::string, std::string>& env, int timeout_s) {
   ChildResult result;
   int pipefd[2];
   if (pipe(pipefd) != 0) return result;

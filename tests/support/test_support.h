@@ -46,8 +46,7 @@ struct ChildResult {
 // Runs a program with arguments in a working folder, with extra environment
 // variables (an empty value removes the variable), and waits at most
 // timeout_s seconds (then kills it).
-ChildResult run_child(const std::string& program, const std::vector<std::string>& args,
-                      const std::string& working_dir,
+ChildResult run_child(const std::string& program, const std::vector<std::string>& args, const std::string& working_dir,
                       const std::map<std::string, std::string>& env = {}, int timeout_s = 60);
 
 // Path of a child program built from tests/engine/child_*.cpp.

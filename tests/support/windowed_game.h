@@ -33,8 +33,7 @@ class WindowedGame {
   using FrameProbe = std::function<void(bool before)>;
 
   // unlocks: the lines of "Data/data1.txt", the levels open to the player.
-  explicit WindowedGame(const std::string& unlocks)
-  {
+  explicit WindowedGame(const std::string& unlocks) {
     setenv("DRAVIK_MESSAGE_BOX", "ok", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     folder = std::make_unique<TempDir>();
@@ -63,8 +62,7 @@ class WindowedGame {
   static constexpr int HANG_SECONDS = 300;
 
   // Passes of the message loop until done() holds; false for a hang.
-  bool run_until(const std::function<bool()>& done)
-  {
+  bool run_until(const std::function<bool()>& done) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(HANG_SECONDS);
     while (!done()) {
       if (std::chrono::steady_clock::now() > end) return false;
@@ -73,15 +71,13 @@ class WindowedGame {
     return true;
   }
   // Until the game has drawn n more frames.
-  bool run_frames(int n)
-  {
+  bool run_frames(int n) {
     const int target = frame_count + n;
     return run_until([this, target] { return frame_count >= target; });
   }
 
   // The pointer onto the middle of a control, then two frames drawn with it there.
-  void point_at(const GuiScreen& screen, const char* id)
-  {
+  void point_at(const GuiScreen& screen, const char* id) {
     const GuiControl* control = screen.get_control(id);
     if (!control) return;
     xdotool({"mousemove", "--window", x_id, std::to_string(static_cast<int>(control->x + control->width / 2)),
@@ -89,16 +85,14 @@ class WindowedGame {
     run_frames(2);
   }
   // A left click there; answers once both of its button messages have reached the game.
-  bool click(const GuiScreen& screen, const char* id)
-  {
+  bool click(const GuiScreen& screen, const char* id) {
     point_at(screen, id);
     const int target = mouse_count + 2;
     xdotool({"click", "1"});
     return run_until([this, target] { return mouse_count >= target; }) && run_frames(2);
   }
   // A key held while the game draws two frames, as the game reads its keys once a frame.
-  void press(const char* key)
-  {
+  void press(const char* key) {
     xdotool({"keydown", key});
     run_frames(2);
     xdotool({"keyup", key});
@@ -108,20 +102,17 @@ class WindowedGame {
   FrameProbe probe;
 
  private:
-  static void probed_frame()
-  {
+  static void probed_frame() {
     if (instance && instance->probe) instance->probe(true);
     game_on_frame();
     if (instance && instance->probe) instance->probe(false);
     if (instance) ++instance->frame_count;
   }
-  static void counted_mouse(int kind, int x, int y)
-  {
+  static void counted_mouse(int kind, int x, int y) {
     game_on_mouse_button(kind, x, y);
     if (instance) ++instance->mouse_count;
   }
-  std::string find_x_window()
-  {
+  std::string find_x_window() {
     std::string id;
     run_until([&] {
       const ChildResult found = xdotool({"search", "--pid", std::to_string(getpid())});

@@ -6,9 +6,9 @@ namespace test_support {
 
 ChildResult xdotool(const std::vector<std::string>& args) { return run_child("/usr/bin/xdotool", args, "", {}, 20); }
 
-Rgb WindowPicture::at(int x, int y) const
-{
-  const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 3;
+Rgb WindowPicture::at(int x, int y) const {
+  const std::size_t i =
+      (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 3;
   return {static_cast<unsigned char>(rgb[i]), static_cast<unsigned char>(rgb[i + 1]),
           static_cast<unsigned char>(rgb[i + 2])};
 }
@@ -16,8 +16,7 @@ Rgb WindowPicture::at(int x, int y) const
 namespace {
 
 // An 8-bit binary PPM file; empty when the tool that wrote it failed.
-WindowPicture read_ppm(const ChildResult& r, const std::string& file)
-{
+WindowPicture read_ppm(const ChildResult& r, const std::string& file) {
   WindowPicture picture;
   const std::string data = read_file(file);
   char magic[3] = {};
@@ -34,13 +33,11 @@ WindowPicture read_ppm(const ChildResult& r, const std::string& file)
 
 }  // namespace
 
-WindowPicture take_window_picture(const std::string& window, const std::string& file)
-{
+WindowPicture take_window_picture(const std::string& window, const std::string& file) {
   return read_ppm(run_child("/usr/bin/import", {"-window", window, "-depth", "8", file}, "", {}, 20), file);
 }
 
-WindowPicture read_picture(const std::string& picture, const std::string& file)
-{
+WindowPicture read_picture(const std::string& picture, const std::string& file) {
   return read_ppm(run_child("/usr/bin/convert", {picture, "-depth", "8", "ppm:" + file}, "", {}, 20), file);
 }
 

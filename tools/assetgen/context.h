@@ -8,8 +8,8 @@ namespace assetgen {
 
 struct Context {
   Output out;
-  std::string data_dir;   // the repository's data/ folder
-  std::string work_dir;   // scratch files (WAV before MP3)
+  std::string data_dir;  // the repository's data/ folder
+  std::string work_dir;  // scratch files (WAV before MP3)
   std::string lame = "lame";
   std::string ffmpeg = "ffmpeg";
 };

@@ -72,7 +72,9 @@ Pose attack_pose(int f, const ActionTiming& t, Weapon weapon) {
   const bool thrust = weapon == Weapon::Trident, club = weapon == Weapon::Club;
   const ArmKey guard = thrust ? ArmKey{0.3, 1.0, 1.45} : ArmKey{0.1, 0.6, 0.9};
   const ArmKey back = thrust ? ArmKey{-0.5, 0.5, 1.5} : ArmKey{-2.3, -1.5, -1.3};
-  const ArmKey swing[] = {thrust ? ArmKey{0.1, 0.9, 1.55} : club ? ArmKey{2.1, 1.8, 1.9} : ArmKey{2.4, 2.0, 2.0},
+  const ArmKey swing[] = {thrust ? ArmKey{0.1, 0.9, 1.55}
+                          : club ? ArmKey{2.1, 1.8, 1.9}
+                                 : ArmKey{2.4, 2.0, 2.0},
                           thrust ? ArmKey{0.35, 1.15, 1.6} : ArmKey{1.7, 1.6, 1.7},
                           thrust ? ArmKey{0.45, 1.25, 1.6} : ArmKey{1.2, 1.1, 1.3}};
   ArmKey k;
@@ -213,8 +215,7 @@ void draw_weapon(cairo_t* cr, const FigureStyle& s, Point hand, double angle, co
       cairo_fill(cr);
       break;
     }
-    case Weapon::Bow:
-      break;
+    case Weapon::Bow: break;
   }
   cairo_restore(cr);
   (void)b;
@@ -336,16 +337,17 @@ void draw_head(cairo_t* cr, const FigureStyle& s, Point neck, double lean, const
       cairo_restore(cr);
       cairo_fill(cr);
       for (double x : {r * 0.55, r * 1.05})  // tusks
-        fill_polygon(cr, Rgb{240, 232, 200}, {{x - r * 0.16, r * 0.45}, {x + r * 0.05, -r * 0.15}, {x + r * 0.18, r * 0.45}});
-      fill_polygon(cr, dark, {{-r * 0.3, -r * 0.55}, {r * 1.05, -r * 0.45}, {r * 0.9, -r * 0.15}, {-r * 0.2, -r * 0.3}});
+        fill_polygon(cr, Rgb{240, 232, 200},
+                     {{x - r * 0.16, r * 0.45}, {x + r * 0.05, -r * 0.15}, {x + r * 0.18, r * 0.45}});
+      fill_polygon(cr, dark,
+                   {{-r * 0.3, -r * 0.55}, {r * 1.05, -r * 0.45}, {r * 0.9, -r * 0.15}, {-r * 0.2, -r * 0.3}});
       fill_polygon(cr, dark, {{-r * 0.7, -r * 0.2}, {-r * 1.5, -r * 0.7}, {-r * 0.8, r * 0.3}});
       set_rgb(cr, Rgb{255, 210, 60});
       cairo_arc(cr, r * 0.55, -r * 0.05, r * 0.16, 0, 2 * M_PI);
       cairo_fill(cr);
       break;
     }
-    case Headgear::Skull:
-      break;
+    case Headgear::Skull: break;
   }
   cairo_restore(cr);
 }
@@ -404,7 +406,7 @@ void draw_figure(cairo_t* cr, const FigureStyle& s, Action action, int frame, co
     case Action::Walk: p = walk_pose(frame, timing.frames); break;
     case Action::Death: p = death_pose(frame, timing.frames); break;
     case Action::Attack:
-      p = s.weapon == Weapon::Bow ? bow_pose(frame, timing)
+      p = s.weapon == Weapon::Bow     ? bow_pose(frame, timing)
           : s.weapon == Weapon::Staff ? cast_pose(frame, timing)
                                       : attack_pose(frame, timing, s.weapon);
       break;
@@ -415,8 +417,7 @@ void draw_figure(cairo_t* cr, const FigureStyle& s, Action action, int frame, co
 
   // Hip height so the lower foot stands on the ground.
   double foot = 0;
-  for (int i = 0; i < 2; ++i)
-    foot = std::max(foot, b.thigh * std::cos(p.thigh[i]) + b.shin * std::cos(p.shin[i]));
+  for (int i = 0; i < 2; ++i) foot = std::max(foot, b.thigh * std::cos(p.thigh[i]) + b.shin * std::cos(p.shin[i]));
   double lying_thickness = b.torso_w * 0.5 + 1;
 
   cairo_save(cr);
@@ -531,9 +532,12 @@ void draw_catapult(cairo_t* cr, Rgb team, Action action, int frame, int frames) 
   double wheel_turn = action == Action::Walk ? frame * 2 * M_PI / frames / 3 : 0;
   double arm = 0.25;  // arm angle from vertical, negative leans back
   if (action == Action::Attack) {
-    if (frame < 4) arm = 0.25 - 1.25 * ease(frame / 3.0);  // winch down
-    else if (frame == 4) arm = 0.55;                      // release
-    else arm = 0.55 - 0.3 * ease((frame - 4) / 3.0);
+    if (frame < 4)
+      arm = 0.25 - 1.25 * ease(frame / 3.0);  // winch down
+    else if (frame == 4)
+      arm = 0.55;  // release
+    else
+      arm = 0.55 - 0.3 * ease((frame - 4) / 3.0);
   }
   double collapse = action == Action::Death ? ease(t * 1.3) : 0;
   // The wheels stand on the ground like the figures' feet; the frame rests on their axles.
@@ -548,14 +552,19 @@ void draw_catapult(cairo_t* cr, Rgb team, Action action, int frame, int frames) 
   cairo_rectangle(cr, -46, -14, 92, 9);
   cairo_fill(cr);
   set_rgb(cr, shade(palette::WOOD, 0.8));
-  cairo_move_to(cr, -14, -10); cairo_line_to(cr, -4, -52 + 20 * collapse); cairo_line_to(cr, 4, -52 + 20 * collapse);
+  cairo_move_to(cr, -14, -10);
+  cairo_line_to(cr, -4, -52 + 20 * collapse);
+  cairo_line_to(cr, 4, -52 + 20 * collapse);
   cairo_line_to(cr, 14, -10);
   cairo_close_path(cr);
   cairo_fill(cr);
   // Team shield on the frame.
   set_rgb(cr, team);
-  cairo_move_to(cr, -40, -24); cairo_line_to(cr, -24, -24); cairo_line_to(cr, -24, -14);
-  cairo_line_to(cr, -32, -6); cairo_line_to(cr, -40, -14);
+  cairo_move_to(cr, -40, -24);
+  cairo_line_to(cr, -24, -24);
+  cairo_line_to(cr, -24, -14);
+  cairo_line_to(cr, -32, -6);
+  cairo_line_to(cr, -40, -14);
   cairo_close_path(cr);
   cairo_fill(cr);
   // Throwing arm with its bucket.
@@ -586,7 +595,9 @@ void draw_catapult(cairo_t* cr, Rgb team, Action action, int frame, int frames) 
   cairo_fill(cr);
   set_rgb(cr, team);
   double wave = std::sin(frame * 0.9) * 3;
-  cairo_move_to(cr, 41, -52); cairo_line_to(cr, 58, -47 + wave); cairo_line_to(cr, 41, -40);
+  cairo_move_to(cr, 41, -52);
+  cairo_line_to(cr, 58, -47 + wave);
+  cairo_line_to(cr, 41, -40);
   cairo_close_path(cr);
   cairo_fill(cr);
   cairo_restore(cr);

@@ -16,13 +16,13 @@ struct FigureStyle {
   Headgear head = Headgear::Cap;
   Weapon weapon = Weapon::Sword;
   ShieldKind shield = ShieldKind::None;
-  bool robe = false;       // a long robe hides the legs
-  bool bones = false;      // a skeleton: thin limbs and a rib cage
-  bool armour = false;     // plate over the limbs
+  bool robe = false;    // a long robe hides the legs
+  bool bones = false;   // a skeleton: thin limbs and a rib cage
+  bool armour = false;  // plate over the limbs
   bool wings = false;
-  double size = 1.0;       // 1.0 is a man filling most of the cell
-  double bulk = 1.0;       // limb and torso thickness
-  double hunch = 0.0;      // forward lean of the torso (radians) on top of every pose
+  double size = 1.0;   // 1.0 is a man filling most of the cell
+  double bulk = 1.0;   // limb and torso thickness
+  double hunch = 0.0;  // forward lean of the torso (radians) on top of every pose
 };
 
 enum class Action { Walk, Attack, Death };

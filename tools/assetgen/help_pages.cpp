@@ -30,19 +30,25 @@ void write_help_pages(const Context& context) {
                  double y = 162;
                  std::string line;
                  while (std::getline(lines, line)) {
-                   if (line.empty()) { y += 12; continue; }
+                   if (line.empty()) {
+                     y += 12;
+                     continue;
+                   }
                    bool bullet = line.rfind("- ", 0) == 0;
                    std::string body = bullet ? line.substr(2) : line;
                    double indent = bullet ? 110 : 80;
                    if (bullet) {
                      set_rgb(cr, palette::GOLD);
-                     cairo_move_to(cr, 92, y - 15); cairo_line_to(cr, 99, y - 8);
-                     cairo_line_to(cr, 92, y - 1); cairo_line_to(cr, 85, y - 8);
+                     cairo_move_to(cr, 92, y - 15);
+                     cairo_line_to(cr, 99, y - 8);
+                     cairo_line_to(cr, 92, y - 1);
+                     cairo_line_to(cr, 85, y - 8);
                      cairo_close_path(cr);
                      cairo_fill(cr);
                    }
                    for (const std::string& l : wrap_text(cr, body, 860 - (indent - 80))) {
-                     if (y > text_bottom) throw std::runtime_error("help page " + std::to_string(page) + " is too long");
+                     if (y > text_bottom)
+                       throw std::runtime_error("help page " + std::to_string(page) + " is too long");
                      cairo_set_source_rgb(cr, 0.92, 0.87, 0.74);
                      draw_text(cr, l, indent, y);
                      y += 30;

@@ -33,14 +33,10 @@ namespace {
 
 const std::vector<std::pair<std::string, std::function<void(const assetgen::Context&)>>>& parts() {
   static const std::vector<std::pair<std::string, std::function<void(const assetgen::Context&)>>> list = {
-      {"textures", assetgen::generate_textures},
-      {"sprites", assetgen::generate_sprites},
-      {"screens", assetgen::generate_screens},
-      {"texts", assetgen::generate_texts},
-      {"sounds", assetgen::generate_sounds},
-      {"music", assetgen::generate_music},
-      {"videos", assetgen::generate_videos},
-      {"models", assetgen::generate_models},
+      {"textures", assetgen::generate_textures}, {"sprites", assetgen::generate_sprites},
+      {"screens", assetgen::generate_screens},   {"texts", assetgen::generate_texts},
+      {"sounds", assetgen::generate_sounds},     {"music", assetgen::generate_music},
+      {"videos", assetgen::generate_videos},     {"models", assetgen::generate_models},
   };
   return list;
 }
@@ -63,8 +59,10 @@ int main(int argc, char** argv) {
   for (int i = 1; i + 1 < argc; i += 2) {
     std::string key = argv[i];
     if (key.rfind("--", 0) != 0) return usage();
-    if (key == "--part") chosen.push_back(argv[i + 1]);
-    else options[key.substr(2)] = argv[i + 1];
+    if (key == "--part")
+      chosen.push_back(argv[i + 1]);
+    else
+      options[key.substr(2)] = argv[i + 1];
   }
   if (argc % 2 == 0 || !options.count("out") || !options.count("data")) return usage();
   assetgen::Context context{assetgen::Output(options["out"], options["preview"]), options["data"],

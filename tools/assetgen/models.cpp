@@ -24,7 +24,8 @@ void noise_texture(const Output& out, const std::string& name, Rgb a, Rgb b, uin
   save_solid(out, TEX + name + ".bmp", 256, 256, KEY_MAGENTA, [&](cairo_t*, Canvas& c) {
     int period = static_cast<int>(256 / scale);
     for (int y = 0; y < 256; ++y)
-      for (int x = 0; x < 256; ++x) c.set_pixel(x, y, mix(a, b, fractal_noise(x / scale, y / scale, period, period, seed, 5)));
+      for (int x = 0; x < 256; ++x)
+        c.set_pixel(x, y, mix(a, b, fractal_noise(x / scale, y / scale, period, period, seed, 5)));
   });
 }
 
@@ -58,7 +59,8 @@ void model_textures(const Output& out) {
     for (int r = 0; r < 8; ++r)
       for (int i = -1; i < 5; ++i) {
         double x = i * 64 + (r % 2) * 32;
-        draw_panel(cr, x + 1, r * 32 + 1, 62, 30, mix(Rgb{92, 88, 80}, Rgb{108, 100, 86}, rng.uniform()), Rgb{56, 53, 49}, 3);
+        draw_panel(cr, x + 1, r * 32 + 1, 62, 30, mix(Rgb{92, 88, 80}, Rgb{108, 100, 86}, rng.uniform()),
+                   Rgb{56, 53, 49}, 3);
       }
   });
   for (int side = 0; side < 2; ++side) {
@@ -69,7 +71,8 @@ void model_textures(const Output& out) {
     save_solid(out, TEX + "strecha_" + suffix + ".bmp", 128, 128, KEY_MAGENTA, [tile](cairo_t* cr, Canvas&) {
       for (int r = 0; r < 8; ++r)
         for (int i = -1; i < 5; ++i)
-          draw_panel(cr, i * 32 + (r % 2) * 16, r * 16, 32, 17, shade(tile, 0.9 + 0.05 * (r % 3)), shade(tile, 0.55), 6);
+          draw_panel(cr, i * 32 + (r % 2) * 16, r * 16, 32, 17, shade(tile, 0.9 + 0.05 * (r % 3)), shade(tile, 0.55),
+                     6);
     });
     save_solid(out, TEX + "prapor_" + suffix + ".bmp", 128, 128, KEY_MAGENTA, [team](cairo_t* cr, Canvas&) {
       set_rgb(cr, team);
@@ -101,7 +104,8 @@ void model_textures(const Output& out) {
       draw_panel(cr, 0, 0, 128, 128, palette::WOOD, palette::WOOD_DARK, 4);
       set_rgb(cr, palette::WOOD_DARK);
       cairo_set_line_width(cr, 8);
-      cairo_move_to(cr, 8, 8); cairo_line_to(cr, 120, 120);
+      cairo_move_to(cr, 8, 8);
+      cairo_line_to(cr, 120, 120);
       cairo_stroke(cr);
       draw_panel(cr, 30, 30, 68, 68, Rgb{40, 30, 20}, palette::GOLD, 8);
       select_face(cr, Face::SansBold, 44);
@@ -172,7 +176,8 @@ void level(const Output& out, int n) {
     double h = rise + edge * (strip > 2.5 ? 1 : 0);
     if (liquid && strip > 3.0) {
       // Basins in front of and behind the line, below the liquid plane.
-      double basin = std::min(1.0, (strip - 3.0) / 2.0) * (1.0 - std::min(1.0, std::max(0.0, std::abs(static_cast<double>(x)) - 14.0) / 4.0));
+      double basin = std::min(1.0, (strip - 3.0) / 2.0) *
+                     (1.0 - std::min(1.0, std::max(0.0, std::abs(static_cast<double>(x)) - 14.0) / 4.0));
       if (z < 30 && z > -25) h = h * (1 - basin) - (depth + 0.6) * basin;
     }
     return static_cast<float>(h);
@@ -183,7 +188,8 @@ void level(const Output& out, int n) {
   MeshBuilder sky_mesh;  // a curved backdrop, 80 to 85 units behind the battle line
   const int segs = 16;
   for (int i = 0; i < segs; ++i) {
-    float a0 = static_cast<float>(-M_PI / 2.2 + M_PI / 1.1 * i / segs), a1 = static_cast<float>(-M_PI / 2.2 + M_PI / 1.1 * (i + 1) / segs);
+    float a0 = static_cast<float>(-M_PI / 2.2 + M_PI / 1.1 * i / segs),
+          a1 = static_cast<float>(-M_PI / 2.2 + M_PI / 1.1 * (i + 1) / segs);
     const float r = 78, cz = 2;
     Vec3 p0{r * std::sin(a0), -4, cz - r * std::cos(a0)}, p1{r * std::sin(a1), -4, cz - r * std::cos(a1)};
     float u0 = static_cast<float>(i) / segs * 2, u1 = static_cast<float>(i + 1) / segs * 2;
@@ -222,9 +228,11 @@ void castle(const Output& out, int side, int tier) {
   const float lift = MOUND_HEIGHT * 3;
   stone.box({-half_x + 0.3f, -lift, -half_z + 0.3f}, {half_x - 0.3f, -0.2f, half_z - 0.3f}, 0.25f);
   for (float x = -half_x + 0.3f; x < half_x - 0.3f; x += 0.9f)  // merlons along front and back
-    for (float z : {half_z - 0.3f, -half_z + 0.3f}) stone.box({x, wall_h, z - 0.25f}, {x + 0.5f, wall_h + 0.6f, z + 0.25f}, 0.25f);
+    for (float z : {half_z - 0.3f, -half_z + 0.3f})
+      stone.box({x, wall_h, z - 0.25f}, {x + 0.5f, wall_h + 0.6f, z + 0.25f}, 0.25f);
   for (float z = -half_z + 0.9f; z < half_z - 0.9f; z += 0.9f)  // and along the two sides
-    for (float x : {half_x - 0.3f, -half_x + 0.3f}) stone.box({x - 0.25f, wall_h, z}, {x + 0.25f, wall_h + 0.6f, z + 0.5f}, 0.25f);
+    for (float x : {half_x - 0.3f, -half_x + 0.3f})
+      stone.box({x - 0.25f, wall_h, z}, {x + 0.25f, wall_h + 0.6f, z + 0.5f}, 0.25f);
   for (float x : {-half_x, half_x})
     for (float z : {-half_z, half_z}) tower(x, z, 1.0f, 0, tower_h);
   if (tier >= 2) tower(0, 0, 1.3f + tier * 0.1f, wall_h, tower_h + 0.2f + (tier - 2) * 0.3f);  // the keep
@@ -232,7 +240,8 @@ void castle(const Output& out, int side, int tier) {
     for (float x : {-1.6f, 1.6f}) tower(x, half_z, 0.7f, 0, wall_h + 0.8f);
   if (tier >= 4)  // and towers halfway along the sides
     for (float z : {-half_z, half_z}) tower(0, z, 0.8f, 0, wall_h + 1.0f);
-  gate.quad({-0.9f, 0, half_z + 0.02f}, {0.9f, 0, half_z + 0.02f}, {0.9f, 2.4f, half_z + 0.02f}, {-0.9f, 2.4f, half_z + 0.02f});
+  gate.quad({-0.9f, 0, half_z + 0.02f}, {0.9f, 0, half_z + 0.02f}, {0.9f, 2.4f, half_z + 0.02f},
+            {-0.9f, 2.4f, half_z + 0.02f});
   float banner_top = wall_h - 0.4f;  // banners hang on the front wall
   for (float x : {-1.9f, 1.9f})
     flag.quad({x - 0.5f, banner_top - 2.0f, half_z + 0.03f}, {x + 0.5f, banner_top - 2.0f, half_z + 0.03f},

@@ -18,7 +18,7 @@ struct Track {
   const char* file;
   int bars;
   double bar_seconds;
-  bool loop;        // the end flows into the start (tails wrap round)
+  bool loop;  // the end flows into the start (tails wrap round)
   bool drums;
   uint32_t seed;
 };

@@ -12,8 +12,7 @@ void save_solid(const Output& out, const std::string& path, int w, int h, Rgb av
   out.write_bmp(canvas, path);
 }
 
-void save_keyed(const Output& out, const std::string& path, int w, int h, Rgb key, bool outline,
-                const Painter& paint) {
+void save_keyed(const Output& out, const std::string& path, int w, int h, Rgb key, bool outline, const Painter& paint) {
   Canvas canvas(w, h);
   paint(canvas.cr(), canvas);
   finish_keyed(canvas, key, outline);

@@ -15,7 +15,6 @@ using Painter = std::function<void(cairo_t*, Canvas&)>;
 void save_solid(const Output& out, const std::string& path, int w, int h, Rgb avoid, const Painter& paint);
 
 // Silhouette on a transparent start, thresholded against `key`.
-void save_keyed(const Output& out, const std::string& path, int w, int h, Rgb key, bool outline,
-                const Painter& paint);
+void save_keyed(const Output& out, const std::string& path, int w, int h, Rgb key, bool outline, const Painter& paint);
 
 }  // namespace assetgen

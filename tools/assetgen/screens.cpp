@@ -69,8 +69,10 @@ void unit_icon(cairo_t* cr, double w, double h, const FigureStyle& style, bool c
   double s = h * 0.86 / 128.0;
   cairo_translate(cr, w / 2 - 64 * s, h * 0.07);
   cairo_scale(cr, s, s);
-  if (catapult) draw_catapult(cr, palette::BLUE, Action::Walk, 0, 8);
-  else draw_figure(cr, style, Action::Walk, 1, ActionTiming{8, 4, 6});
+  if (catapult)
+    draw_catapult(cr, palette::BLUE, Action::Walk, 0, 8);
+  else
+    draw_figure(cr, style, Action::Walk, 1, ActionTiming{8, 4, 6});
   cairo_restore(cr);
 }
 
@@ -86,7 +88,8 @@ FigureStyle icon_style(Headgear head, Weapon weapon, ShieldKind shield, bool rob
 
 void pictogram(cairo_t* cr, const std::string& name, double w, double h) {
   double cx = w / 2, cy = h / 2, g = h * 0.62;
-  if (name == "mine") glyph(cr, "⚒", cx, cy, g, palette::GOLD);
+  if (name == "mine")
+    glyph(cr, "⚒", cx, cy, g, palette::GOLD);
   else if (name == "quarry") {
     for (int i = 0; i < 3; ++i) {
       double x = cx - h * 0.32 + (i % 2) * h * 0.3 + (i / 2) * h * 0.15, y = cy + h * 0.05 - (i / 2) * h * 0.26;
@@ -94,44 +97,65 @@ void pictogram(cairo_t* cr, const std::string& name, double w, double h) {
     }
   } else if (name == "temple") {
     set_rgb(cr, Rgb{230, 220, 200});
-    cairo_move_to(cr, cx - h * 0.36, cy - h * 0.12); cairo_line_to(cr, cx, cy - h * 0.36);
+    cairo_move_to(cr, cx - h * 0.36, cy - h * 0.12);
+    cairo_line_to(cr, cx, cy - h * 0.36);
     cairo_line_to(cr, cx + h * 0.36, cy - h * 0.12);
     cairo_close_path(cr);
     cairo_fill(cr);
     for (int i = 0; i < 4; ++i) cairo_rectangle(cr, cx - h * 0.3 + i * h * 0.18, cy - h * 0.08, h * 0.08, h * 0.34);
     cairo_rectangle(cr, cx - h * 0.38, cy + h * 0.26, h * 0.76, h * 0.08);
     cairo_fill(cr);
-  } else if (name == "science") glyph(cr, "⚗", cx, cy, g, Rgb{150, 220, 255});
+  } else if (name == "science")
+    glyph(cr, "⚗", cx, cy, g, Rgb{150, 220, 255});
   else if (name == "wall") {
     draw_castle(cr, cx, cy + h * 0.34, h * 0.6, palette::STONE, palette::BLUE, true);
   } else if (name == "smithy") {
     set_rgb(cr, Rgb{90, 90, 100});
-    cairo_move_to(cr, cx - h * 0.38, cy - h * 0.1); cairo_line_to(cr, cx + h * 0.38, cy - h * 0.1);
-    cairo_line_to(cr, cx + h * 0.2, cy + h * 0.06); cairo_line_to(cr, cx + h * 0.12, cy + h * 0.06);
-    cairo_line_to(cr, cx + h * 0.2, cy + h * 0.3); cairo_line_to(cr, cx - h * 0.2, cy + h * 0.3);
-    cairo_line_to(cr, cx - h * 0.12, cy + h * 0.06); cairo_line_to(cr, cx - h * 0.3, cy + h * 0.02);
+    cairo_move_to(cr, cx - h * 0.38, cy - h * 0.1);
+    cairo_line_to(cr, cx + h * 0.38, cy - h * 0.1);
+    cairo_line_to(cr, cx + h * 0.2, cy + h * 0.06);
+    cairo_line_to(cr, cx + h * 0.12, cy + h * 0.06);
+    cairo_line_to(cr, cx + h * 0.2, cy + h * 0.3);
+    cairo_line_to(cr, cx - h * 0.2, cy + h * 0.3);
+    cairo_line_to(cr, cx - h * 0.12, cy + h * 0.06);
+    cairo_line_to(cr, cx - h * 0.3, cy + h * 0.02);
     cairo_close_path(cr);
     cairo_fill(cr);
     glyph(cr, "⚒", cx + h * 0.1, cy - h * 0.26, h * 0.36, Rgb{255, 160, 60});
-  } else if (name == "armoury") glyph(cr, "⚔", cx, cy, g, palette::STEEL);
-  else if (name == "range") glyph(cr, "◎", cx, cy, g, Rgb{240, 90, 70});
-  else if (name == "workshop") glyph(cr, "⚙", cx, cy, g, Rgb{200, 160, 100});
-  else if (name == "light") unit_icon(cr, w, h, icon_style(Headgear::Cap, Weapon::Sword, ShieldKind::Round, false, false), false);
-  else if (name == "heavy") unit_icon(cr, w, h, icon_style(Headgear::GreatHelm, Weapon::Sword, ShieldKind::Kite, false, true), false);
-  else if (name == "archer") unit_icon(cr, w, h, icon_style(Headgear::Hood, Weapon::Bow, ShieldKind::None, false, false), false);
-  else if (name == "catapult") unit_icon(cr, w, h, FigureStyle{}, true);
-  else if (name == "mage") unit_icon(cr, w, h, icon_style(Headgear::WizardHat, Weapon::Staff, ShieldKind::None, true, false), false);
-  else if (name == "resources") glyph(cr, "★", cx, cy, g, palette::GOLD);
-  else if (name == "fireball") glyph(cr, "☄", cx, cy, g, Rgb{255, 130, 30});
-  else if (name == "drain") glyph(cr, "☯", cx, cy, g, Rgb{150, 255, 200});
+  } else if (name == "armoury")
+    glyph(cr, "⚔", cx, cy, g, palette::STEEL);
+  else if (name == "range")
+    glyph(cr, "◎", cx, cy, g, Rgb{240, 90, 70});
+  else if (name == "workshop")
+    glyph(cr, "⚙", cx, cy, g, Rgb{200, 160, 100});
+  else if (name == "light")
+    unit_icon(cr, w, h, icon_style(Headgear::Cap, Weapon::Sword, ShieldKind::Round, false, false), false);
+  else if (name == "heavy")
+    unit_icon(cr, w, h, icon_style(Headgear::GreatHelm, Weapon::Sword, ShieldKind::Kite, false, true), false);
+  else if (name == "archer")
+    unit_icon(cr, w, h, icon_style(Headgear::Hood, Weapon::Bow, ShieldKind::None, false, false), false);
+  else if (name == "catapult")
+    unit_icon(cr, w, h, FigureStyle{}, true);
+  else if (name == "mage")
+    unit_icon(cr, w, h, icon_style(Headgear::WizardHat, Weapon::Staff, ShieldKind::None, true, false), false);
+  else if (name == "resources")
+    glyph(cr, "★", cx, cy, g, palette::GOLD);
+  else if (name == "fireball")
+    glyph(cr, "☄", cx, cy, g, Rgb{255, 130, 30});
+  else if (name == "drain")
+    glyph(cr, "☯", cx, cy, g, Rgb{150, 255, 200});
   else if (name == "slow") {
     set_rgb(cr, Rgb{150, 190, 255});
-    cairo_move_to(cr, cx - h * 0.22, cy - h * 0.32); cairo_line_to(cr, cx + h * 0.22, cy - h * 0.32);
-    cairo_line_to(cr, cx - h * 0.22, cy + h * 0.32); cairo_line_to(cr, cx + h * 0.22, cy + h * 0.32);
+    cairo_move_to(cr, cx - h * 0.22, cy - h * 0.32);
+    cairo_line_to(cr, cx + h * 0.22, cy - h * 0.32);
+    cairo_line_to(cr, cx - h * 0.22, cy + h * 0.32);
+    cairo_line_to(cr, cx + h * 0.22, cy + h * 0.32);
     cairo_close_path(cr);
     cairo_fill(cr);
-  } else if (name == "strength") glyph(cr, "⚡", cx, cy, g, Rgb{255, 80, 60});
-  else if (name == "forget") glyph(cr, "?", cx, cy, g, Rgb{220, 170, 255});
+  } else if (name == "strength")
+    glyph(cr, "⚡", cx, cy, g, Rgb{255, 80, 60});
+  else if (name == "forget")
+    glyph(cr, "?", cx, cy, g, Rgb{220, 170, 255});
   else if (name == "protection") {
     draw_glow(cr, cx, cy, h * 0.45, Rgb{255, 230, 150}, 0.7);
     glyph(cr, "✝", cx, cy, g, Rgb{255, 240, 180});
@@ -185,7 +209,7 @@ void counter_signs(const Output& out, const LayoutRow& r) {
     };
     disc(sign_x(365), Rgb{250, 208, 60}, Rgb{150, 104, 20});  // a gold coin
     draw_panel(cr, sign_x(440) - size * 0.45, cy - size * 0.32, size * 0.9, size * 0.64, palette::STONE,
-               palette::STONE_DARK, 2);                          // a block of stone
+               palette::STONE_DARK, 2);                         // a block of stone
     disc(sign_x(515), Rgb{110, 170, 255}, Rgb{30, 60, 150});    // a mana orb
     glyph(cr, "⚗", sign_x(595), cy, size, Rgb{150, 220, 255});  // research, as on the science button
   });
@@ -200,7 +224,9 @@ void small_pictures(const Output& out) {
                    cairo_set_line_width(cr, 9);
                    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
                    set_rgb(cr, palette::GOLD);
-                   cairo_move_to(cr, 16, 32); cairo_line_to(cr, 28, 46); cairo_line_to(cr, 50, 16);
+                   cairo_move_to(cr, 16, 32);
+                   cairo_line_to(cr, 28, 46);
+                   cairo_line_to(cr, 50, 16);
                    cairo_stroke(cr);
                  }
                });
@@ -314,13 +340,17 @@ void generate_screens(const Context& context) {
   for (const std::string& s : scripts) context.out.write_text("Menu/" + s + ".men", write_script(rows, s));
   for (const LayoutRow& r : rows) {
     std::vector<std::string> pictures = control_pictures(r);
-    if (r.type == "IMAGE" && r.look == "counters") counter_signs(context.out, r);
-    else if (r.type == "IMAGE") background(context.out, rows, r);
+    if (r.type == "IMAGE" && r.look == "counters")
+      counter_signs(context.out, r);
+    else if (r.type == "IMAGE")
+      background(context.out, rows, r);
     if (r.type != "BUTTON") continue;
     for (int state = 0; state < 3; ++state) {
       std::string path = data_relative(pictures[state]);
-      if (r.look.rfind("icon:", 0) == 0) icon_picture(context.out, r, path, state);
-      else button_picture(context.out, r, path, state);
+      if (r.look.rfind("icon:", 0) == 0)
+        icon_picture(context.out, r, path, state);
+      else
+        button_picture(context.out, r, path, state);
     }
   }
   small_pictures(context.out);

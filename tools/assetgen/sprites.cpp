@@ -17,9 +17,9 @@ struct SheetSet {
   std::string walk, death, attack;
   Rgb key;
   int walk_columns, death_columns, attack_columns;
-  int bands;          // 2: upper band and lower band; 1: the whole picture
-  int upper_side;     // side drawn in the upper band (or the only band), facing its way
-  int lower_side;     // side drawn in the lower band
+  int bands;       // 2: upper band and lower band; 1: the whole picture
+  int upper_side;  // side drawn in the upper band (or the only band), facing its way
+  int lower_side;  // side drawn in the lower band
   int hit_first, hit_last;
   Kind kind;
   FigureStyle (*style)(int side);
@@ -116,8 +116,10 @@ void draw_band(Canvas& canvas, const SheetSet& set, Action action, int columns, 
       cairo_translate(cr, 128, 0);
       cairo_scale(cr, -1, 1);
     }
-    if (set.kind == Kind::Catapult) draw_catapult(cr, team_colour(side), action, f, columns);
-    else draw_figure(cr, style, action, f, timing);
+    if (set.kind == Kind::Catapult)
+      draw_catapult(cr, team_colour(side), action, f, columns);
+    else
+      draw_figure(cr, style, action, f, timing);
     cairo_restore(cr);
   }
 }

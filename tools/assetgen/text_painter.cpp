@@ -78,8 +78,8 @@ void draw_text_centred(cairo_t* cr, const std::string& utf8, double cx, double y
   draw_text(cr, utf8, cx - text_width(cr, utf8) / 2, y);
 }
 
-void draw_text_outlined(cairo_t* cr, const std::string& utf8, double cx, double y, double line_width,
-                        double r, double g, double b, double outline_grey) {
+void draw_text_outlined(cairo_t* cr, const std::string& utf8, double cx, double y, double line_width, double r,
+                        double g, double b, double outline_grey) {
   cairo_save(cr);
   cairo_move_to(cr, cx - text_width(cr, utf8) / 2, y);
   cairo_text_path(cr, utf8.c_str());

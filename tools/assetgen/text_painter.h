@@ -23,8 +23,8 @@ void draw_text(cairo_t* cr, const std::string& utf8, double x, double y);
 void draw_text_centred(cairo_t* cr, const std::string& utf8, double cx, double y);
 
 // Text with a dark outline under it, for captions on pictures.
-void draw_text_outlined(cairo_t* cr, const std::string& utf8, double cx, double y, double line_width,
-                        double r, double g, double b, double outline_grey = 0.08);
+void draw_text_outlined(cairo_t* cr, const std::string& utf8, double cx, double y, double line_width, double r,
+                        double g, double b, double outline_grey = 0.08);
 
 // Splits text into lines no wider than max_width; "\n" forces a break.
 std::vector<std::string> wrap_text(cairo_t* cr, const std::string& utf8, double max_width);

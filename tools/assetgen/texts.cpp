@@ -48,12 +48,13 @@ void write_font(const Context& context) {
                         "Kastrun Sans Bold: DejaVu Sans Bold drawn smaller in its em"};
   std::string source = read_source(std::string(DEJAVU_DIR) + "/" + FONT_SOURCE);
   context.out.write_text("Fonts/font1.ttf", enlarge_em(source, FONT_UNITS_PER_EM, names));
-  context.out.write_text("Fonts/font1-LICENSE.txt",
-                         "font1.ttf is Kastrun Sans Bold, a derivative of DejaVu Sans Bold (Debian package\n"
-                         "fonts-dejavu-core): the same glyphs drawn smaller in their em (" +
-                             std::to_string(FONT_UNITS_PER_EM) +
-                             " units per em in\nplace of 2048), renamed as the licence below asks of modified fonts.\n\n" +
-                             read_source("/usr/share/doc/fonts-dejavu-core/copyright"));
+  context.out.write_text(
+      "Fonts/font1-LICENSE.txt",
+      "font1.ttf is Kastrun Sans Bold, a derivative of DejaVu Sans Bold (Debian package\n"
+      "fonts-dejavu-core): the same glyphs drawn smaller in their em (" +
+          std::to_string(FONT_UNITS_PER_EM) +
+          " units per em in\nplace of 2048), renamed as the licence below asks of modified fonts.\n\n" +
+          read_source("/usr/share/doc/fonts-dejavu-core/copyright"));
 }
 
 // The player's progress is never overwritten once it exists.

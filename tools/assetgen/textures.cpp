@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <cmath>
 #include <sstream>
-#include <tuple>
 #include <string>
+#include <tuple>
 
 #include "tools/assetgen/art.h"
 #include "tools/assetgen/finish.h"
@@ -105,9 +105,14 @@ void event_icons(const Output& out) {
     cairo_fill(cr);
     cairo_set_line_width(cr, 5);
     cairo_set_source_rgb(cr, 1, 0.85, 0.4);
-    cairo_move_to(cr, 30, 40); cairo_line_to(cr, 50, 62); cairo_line_to(cr, 44, 80);
-    cairo_line_to(cr, 66, 96); cairo_line_to(cr, 60, 110);
-    cairo_move_to(cr, 66, 96); cairo_line_to(cr, 92, 84); cairo_line_to(cr, 100, 60);
+    cairo_move_to(cr, 30, 40);
+    cairo_line_to(cr, 50, 62);
+    cairo_line_to(cr, 44, 80);
+    cairo_line_to(cr, 66, 96);
+    cairo_line_to(cr, 60, 110);
+    cairo_move_to(cr, 66, 96);
+    cairo_line_to(cr, 92, 84);
+    cairo_line_to(cr, 100, 60);
     cairo_stroke(cr);
     for (int i = 0; i < 3; ++i) {
       cairo_arc(cr, 64, 50, 12 + i * 9, M_PI * 1.15, M_PI * 1.85);
@@ -149,8 +154,12 @@ void event_icons(const Output& out) {
     cairo_rectangle(cr, 40, 50, 50, 18);
     cairo_fill(cr);
     cairo_set_source_rgb(cr, 1, 0.85, 1);
-    cairo_move_to(cr, 66, 66); cairo_line_to(cr, 52, 92); cairo_line_to(cr, 64, 92);
-    cairo_line_to(cr, 56, 116); cairo_line_to(cr, 80, 84); cairo_line_to(cr, 68, 84);
+    cairo_move_to(cr, 66, 66);
+    cairo_line_to(cr, 52, 92);
+    cairo_line_to(cr, 64, 92);
+    cairo_line_to(cr, 56, 116);
+    cairo_line_to(cr, 80, 84);
+    cairo_line_to(cr, 68, 84);
     cairo_line_to(cr, 78, 66);
     cairo_close_path(cr);
     cairo_fill(cr);
@@ -171,11 +180,13 @@ void event_icons(const Output& out) {
     for (int s = -1; s <= 1; s += 2) {
       cairo_set_line_width(cr, 7);
       cairo_set_source_rgb(cr, 0.85, 0.88, 0.95);
-      cairo_move_to(cr, 64 - s * 38, 28); cairo_line_to(cr, 64 + s * 26, 96);
+      cairo_move_to(cr, 64 - s * 38, 28);
+      cairo_line_to(cr, 64 + s * 26, 96);
       cairo_stroke(cr);
       cairo_set_line_width(cr, 9);
       cairo_set_source_rgb(cr, 0.8, 0.55, 0.2);
-      cairo_move_to(cr, 64 + s * 22, 84); cairo_line_to(cr, 64 + s * 36, 104);
+      cairo_move_to(cr, 64 + s * 22, 84);
+      cairo_line_to(cr, 64 + s * 36, 104);
       cairo_stroke(cr);
     }
     cairo_set_source_rgb(cr, 0.9, 0.2, 0.15);
@@ -218,12 +229,16 @@ void event_icons(const Output& out) {
   });
   event_icon(out, "mana", G, [](cairo_t* cr, Canvas&) {
     draw_glow(cr, 64, 64, 46, Rgb{90, 150, 255}, 0.8);
-    cairo_move_to(cr, 64, 22); cairo_line_to(cr, 88, 60); cairo_line_to(cr, 64, 108);
+    cairo_move_to(cr, 64, 22);
+    cairo_line_to(cr, 88, 60);
+    cairo_line_to(cr, 64, 108);
     cairo_line_to(cr, 40, 60);
     cairo_close_path(cr);
     cairo_set_source_rgb(cr, 0.55, 0.75, 1);
     cairo_fill(cr);
-    cairo_move_to(cr, 64, 22); cairo_line_to(cr, 74, 60); cairo_line_to(cr, 64, 108);
+    cairo_move_to(cr, 64, 22);
+    cairo_line_to(cr, 74, 60);
+    cairo_line_to(cr, 64, 108);
     cairo_close_path(cr);
     cairo_set_source_rgb(cr, 0.85, 0.93, 1);
     cairo_fill(cr);
@@ -278,8 +293,9 @@ void particles(const Output& out) {
     cairo_fill(cr);
     cairo_pattern_destroy(p);
   });
-  save_solid(out, "Gfx/Particle/firesmall.bmp", 64, 64, G,
-             [](cairo_t* cr, Canvas&) { soft_blob(cr, 64, Rgb{255, 240, 190}, Rgb{230, 110, 30}, 0.45); });
+  save_solid(out, "Gfx/Particle/firesmall.bmp", 64, 64, G, [](cairo_t* cr, Canvas&) {
+    soft_blob(cr, 64, Rgb{255, 240, 190}, Rgb{230, 110, 30}, 0.45);
+  });
   save_solid(out, "Gfx/Particle/smoke.bmp", 64, 64, G, [](cairo_t* cr, Canvas& c) {
     soft_blob(cr, 64, Rgb{150, 150, 150}, Rgb{80, 80, 80}, 0.55);
     // Mirror-symmetric billows, because particle quads are drawn upside down.
@@ -304,10 +320,12 @@ void particles(const Output& out) {
     star_rays(cr, 64, 2, 31, 3, Rgb{255, 230, 150});
     star_rays(cr, 64, 4, 18, 1.5, Rgb{255, 255, 230});
   });
-  save_solid(out, "Gfx/Particle/pul.bmp", 64, 64, G,
-             [](cairo_t* cr, Canvas&) { soft_blob(cr, 64, Rgb{200, 255, 230}, Rgb{60, 160, 120}, 0.5); });
-  save_solid(out, "Gfx/Particle/flare23.bmp", 64, 64, G,
-             [](cairo_t* cr, Canvas&) { soft_blob(cr, 64, Rgb{255, 250, 240}, Rgb{180, 190, 230}, 0.35); });
+  save_solid(out, "Gfx/Particle/pul.bmp", 64, 64, G, [](cairo_t* cr, Canvas&) {
+    soft_blob(cr, 64, Rgb{200, 255, 230}, Rgb{60, 160, 120}, 0.5);
+  });
+  save_solid(out, "Gfx/Particle/flare23.bmp", 64, 64, G, [](cairo_t* cr, Canvas&) {
+    soft_blob(cr, 64, Rgb{255, 250, 240}, Rgb{180, 190, 230}, 0.35);
+  });
   save_solid(out, "Gfx/Particle/lensflare.bmp", 512, 512, G, [](cairo_t* cr, Canvas&) {
     draw_glow(cr, 110, 110, 150, Rgb{255, 240, 200}, 0.9);
     star_rays(cr, 220, 6, 100, 3, Rgb{255, 250, 220});
@@ -431,9 +449,13 @@ void missiles(const Output& out) {
       if (burning) {  // glowing cracks in the stone
         cairo_set_source_rgb(cr, 1, 0.6, 0.15);
         cairo_set_line_width(cr, 1.6);
-        cairo_move_to(cr, 9, 13); cairo_line_to(cr, 15, 16); cairo_line_to(cr, 14, 22);
-        cairo_move_to(cr, 15, 16); cairo_line_to(cr, 22, 12);
-        cairo_move_to(cr, 18, 19); cairo_line_to(cr, 23, 21);
+        cairo_move_to(cr, 9, 13);
+        cairo_line_to(cr, 15, 16);
+        cairo_line_to(cr, 14, 22);
+        cairo_move_to(cr, 15, 16);
+        cairo_line_to(cr, 22, 12);
+        cairo_move_to(cr, 18, 19);
+        cairo_line_to(cr, 23, 21);
         cairo_stroke(cr);
       }
     };
@@ -446,11 +468,16 @@ void missiles(const Output& out) {
       cairo_rectangle(cr, 8, 14, 44, 4);
       cairo_fill(cr);
       set_rgb(cr, palette::STEEL);
-      cairo_move_to(cr, 50, 9); cairo_line_to(cr, 62, 16); cairo_line_to(cr, 50, 23);
+      cairo_move_to(cr, 50, 9);
+      cairo_line_to(cr, 62, 16);
+      cairo_line_to(cr, 50, 23);
       cairo_close_path(cr);
       cairo_fill(cr);
       set_rgb(cr, burning ? Rgb{255, 150, 30} : Rgb{230, 230, 220});
-      cairo_move_to(cr, 2, 8); cairo_line_to(cr, 16, 14); cairo_line_to(cr, 16, 18); cairo_line_to(cr, 2, 24);
+      cairo_move_to(cr, 2, 8);
+      cairo_line_to(cr, 16, 14);
+      cairo_line_to(cr, 16, 18);
+      cairo_line_to(cr, 2, 24);
       cairo_line_to(cr, 7, 16);
       cairo_close_path(cr);
       cairo_fill(cr);
@@ -566,11 +593,16 @@ void globe(const Output& out) {
         double n = fractal_noise(x / 128.0, y / 128.0, 8, 4, 77, 6);
         double polar = std::pow(std::cos(lat), 8);
         Rgb col;
-        if (polar > 0.5) col = Rgb{230, 232, 236};
-        else if (n < 0.52) col = mix(Rgb{18, 40, 92}, Rgb{40, 86, 150}, n / 0.52);
-        else if (n < 0.55) col = Rgb{196, 176, 120};
-        else if (n < 0.68) col = mix(Rgb{70, 110, 48}, Rgb{120, 130, 60}, (n - 0.55) / 0.13);
-        else col = mix(Rgb{120, 100, 70}, Rgb{220, 214, 204}, std::min(1.0, (n - 0.68) / 0.12));
+        if (polar > 0.5)
+          col = Rgb{230, 232, 236};
+        else if (n < 0.52)
+          col = mix(Rgb{18, 40, 92}, Rgb{40, 86, 150}, n / 0.52);
+        else if (n < 0.55)
+          col = Rgb{196, 176, 120};
+        else if (n < 0.68)
+          col = mix(Rgb{70, 110, 48}, Rgb{120, 130, 60}, (n - 0.55) / 0.13);
+        else
+          col = mix(Rgb{120, 100, 70}, Rgb{220, 214, 204}, std::min(1.0, (n - 0.68) / 0.12));
         c.set_pixel(x, y, col);
       }
     }
@@ -615,8 +647,11 @@ void swords(const Output& out) {
       cairo_translate(cr, 64, 64);
       cairo_rotate(cr, s * M_PI / 4);
       set_rgb(cr, palette::STEEL);
-      cairo_move_to(cr, -5, 30); cairo_line_to(cr, -5, -44); cairo_line_to(cr, 0, -54);
-      cairo_line_to(cr, 5, -44); cairo_line_to(cr, 5, 30);
+      cairo_move_to(cr, -5, 30);
+      cairo_line_to(cr, -5, -44);
+      cairo_line_to(cr, 0, -54);
+      cairo_line_to(cr, 5, -44);
+      cairo_line_to(cr, 5, 30);
       cairo_close_path(cr);
       cairo_fill(cr);
       set_rgb(cr, palette::GOLD);
@@ -645,11 +680,16 @@ void credits(const Context& context) {
     std::istringstream lines(text);
     std::string line;
     while (std::getline(lines, line)) {
-      if (line.empty()) { y += 18; continue; }
+      if (line.empty()) {
+        y += 18;
+        continue;
+      }
       bool heading = line[0] == '*';
       select_face(cr, heading ? Face::SerifBold : Face::Serif, heading ? 28 : 25);
-      if (heading) cairo_set_source_rgb(cr, 0.45, 0.16, 0.08), line = line.substr(1);
-      else cairo_set_source_rgb(cr, 0.16, 0.1, 0.05);
+      if (heading)
+        cairo_set_source_rgb(cr, 0.45, 0.16, 0.08), line = line.substr(1);
+      else
+        cairo_set_source_rgb(cr, 0.16, 0.1, 0.05);
       draw_text_centred(cr, line, 256, y);
       y += heading ? 40 : 34;
     }

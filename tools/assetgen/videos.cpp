@@ -153,8 +153,10 @@ void outro(const Context& context) {
       bool heading = !l.empty() && l[0] == '*';
       if (heading) l = l.substr(1);
       select_face(cr, heading ? Face::SerifBold : Face::Serif, heading ? 26 : 22);
-      if (heading) set_rgb(cr, palette::GOLD);
-      else cairo_set_source_rgb(cr, 0.92, 0.9, 0.85);
+      if (heading)
+        set_rgb(cr, palette::GOLD);
+      else
+        cairo_set_source_rgb(cr, 0.92, 0.9, 0.85);
       draw_text_centred(cr, l, W / 2.0, y);
     }
     cairo_set_source_rgba(cr, 0, 0, 0, fade(t, 25.5, 1.5, 100, 1));

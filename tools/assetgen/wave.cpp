@@ -60,7 +60,8 @@ void write_pcm_wav(const std::string& path, const std::vector<float>& samples, i
   put16(o, 16);
   o.write("data", 4);
   put32(o, data_bytes);
-  for (float s : samples) put16(o, static_cast<uint16_t>(static_cast<int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767))));
+  for (float s : samples)
+    put16(o, static_cast<uint16_t>(static_cast<int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767))));
   if (!o) throw std::runtime_error("cannot write " + path);
 }
 
