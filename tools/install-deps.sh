@@ -11,7 +11,7 @@ packages=(
   libfltk1.3-dev fluid
   fonts-dejavu-core fonts-dejavu-extra
   libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
   xvfb xauth xfonts-base xdotool x11-xkb-utils imagemagick mesa-utils
   libcairo2-dev lame ffmpeg
 )

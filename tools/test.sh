@@ -25,6 +25,12 @@ check_data() {
   [ -f "$1/Gfx/load.bmp" ] && [ -d "$1/Menu" ] || fail "no generated Data folder in $1"
 }
 
+# Every source keeps the one style written in .clang-format.
+check_format() {
+  git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror ||
+    fail "sources that differ from .clang-format (clang-format -i fixes them)"
+}
+
 # Each test program draws through Mesa's software renderer on a private
 # virtual X server (tests/run-with-display.sh); every message box is answered at once.
 # The leak checker of this compiler guesses the extent of a thread-local block
@@ -73,6 +79,8 @@ run_suite() {
 }
 
 check_display
+echo "== style"
+check_format
 
 echo "== build"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
