@@ -98,10 +98,17 @@ void draw_globe() {
   gluDeleteQuadric(quadric);
 }
 
+// A step scaled to the frame time turns back at a limit only while it still
+// leads outwards: a long frame can carry the value far past the limit, and
+// turning it on every frame out there would hold it there.
+void turn_at_limits(float value, float low, float high, float& step) {
+  if ((value > high && step > 0.0f) || (value < low && step < 0.0f)) step = -step;
+}
+
 // " - <address> - " in a green that pulses between its limits.
 void draw_web_address() {
   web_text_green += frame_scaled(web_text_step);
-  if (web_text_green > WEB_TEXT_GREEN_MAX || web_text_green < WEB_TEXT_GREEN_MIN) web_text_step = -web_text_step;
+  turn_at_limits(web_text_green, WEB_TEXT_GREEN_MIN, WEB_TEXT_GREEN_MAX, web_text_step);
   glColor3f(0.0f, web_text_green, 0.0f);
   text_font.print(20.0f, 20.0f, " - %s - ", WEB_ADDRESS);
 }
@@ -211,8 +218,9 @@ void render_main_menu() {
 void render_logos() {
   static Quad2D logo_quad = make_logo_quad();
   logo_alpha += frame_scaled(logo_step);
-  if (logo_alpha > 1.0f) logo_step = -logo_step;
-  if (logo_alpha < 0.0f) {  // the picture has faded in and out again
+  // Each limit turns the fade once (see turn_at_limits).
+  if (logo_alpha > 1.0f && logo_step > 0.0f) logo_step = -logo_step;
+  if (logo_alpha < 0.0f && logo_step < 0.0f) {  // the picture has faded in and out again
     if (last_logo_shown) screen_state = SCREEN_INTRO;
     logo_step = -logo_step;
     logo_quad.texture = gl_name(tex_web_logo);

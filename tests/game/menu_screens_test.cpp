@@ -6,6 +6,8 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -216,6 +218,68 @@ TEST_F(MenuScreensTest, TheLogosTakeTheSameTimeAtEveryFrameRate) {
     EXPECT_LE(last_shown, 4 * phase + 8 * frame);
     EXPECT_GE(frames / fps, 6 * phase - frame);
     EXPECT_LE(frames / fps, 6 * phase + 12 * frame) << "about 8.3 s";
+  }
+}
+
+// A long frame (a busy machine) carries a fade far past full opacity or
+// below zero; the shorter frames after it still turn it back once, and the
+// logos show each picture and end.
+TEST_F(MenuScreensTest, ALongFramePastALimitDoesNotHoldOrSkipTheLogos) {
+  if (!ready()) return;
+  const struct {
+    const char* name;
+    float alpha, step;
+    double seconds_after;  // at 0.72 alpha a second
+  } cases[] = {
+      {"past full opacity", 0.9f, 0.012f, (1.26 + 2 * 2.0) / 0.72},    // down from 1.26, two pictures more
+      {"below zero", 0.1f, -0.012f, (0.26 + 1.0 + 1.0 + 2.0) / 0.72},  // up from -0.26, then the last picture
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    screen_state = SCREEN_LOGOS;
+    logo_alpha = c.alpha;
+    logo_step = c.step;
+    first_logo_done = false;
+    last_logo_shown = false;
+    frame_timer.fps = 2.0;  // one frame of half a second: 0.36 alpha
+    render_logos();
+    ASSERT_GT(std::fabs(logo_alpha - 0.5f), 0.75f) << logo_alpha;
+    frame_timer.fps = 60.0;
+    int frames = 0;
+    while (screen_state == SCREEN_LOGOS && frames < 60 * 60) {
+      render_logos();
+      ++frames;
+    }
+    EXPECT_EQ(screen_state, SCREEN_INTRO);
+    EXPECT_NEAR(frames / 60.0, c.seconds_after, 0.1);
+  }
+}
+
+// The same for the web line's green past either limit.
+TEST_F(MenuScreensTest, ALongFramePastALimitDoesNotHoldTheWebLine) {
+  if (!ready()) return;
+  for (const float start : {0.75f, 0.45f}) {
+    SCOPED_TRACE(start);
+    web_text_green = start;
+    web_text_step = start > 0.6f ? 0.02f : -0.02f;
+    frame_timer.fps = 4.0;  // 0.3 in one frame
+    glLoadIdentity();
+    render_main_menu();
+    ASSERT_TRUE(web_text_green > 1.0f || web_text_green < 0.2f) << web_text_green;
+    frame_timer.fps = 60.0;
+    float lowest = 1.0f, highest = 0.0f;
+    for (int i = 0; i < 4 * 60; ++i) {
+      glLoadIdentity();
+      render_main_menu();
+      if (i >= 60) {  // by then back between the limits
+        lowest = std::min(lowest, web_text_green);
+        highest = std::max(highest, web_text_green);
+      }
+    }
+    EXPECT_LT(highest, 0.83f);
+    EXPECT_GT(lowest, 0.37f);
+    EXPECT_LT(lowest, 0.42f);
+    EXPECT_GT(highest, 0.78f);
   }
 }
 
