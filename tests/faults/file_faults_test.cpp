@@ -135,10 +135,11 @@ void expect_outcome(GameRun& run, const Outcome& outcome, bool to_the_intro, boo
   if (outcome.fatal)
     EXPECT_TRUE(run.wait_for_end(kTimeoutS)) << "no end after the report";
   else if (to_the_intro)
-    EXPECT_TRUE(faults::quit_after_screens(run, {SCREEN_INTRO, SCREEN_MAIN_MENU}, kTimeoutS)) << "no intro";
+    EXPECT_TRUE(faults::quit_after_screens(run, {SCREEN_INTRO, SCREEN_MAIN_MENU}, kTimeoutS))
+        << "no intro: " << run.stuck_at;
   else
     EXPECT_TRUE(faults::quit_after_screens(run, {SCREEN_LOGOS, SCREEN_INTRO, SCREEN_MAIN_MENU}, kTimeoutS))
-        << "did not load and quit";
+        << "did not load and quit: " << run.stuck_at;
   run.wait_for_end(10);
   const std::string output = run.output();
   EXPECT_EQ("", faults::sanitizer_report(output));

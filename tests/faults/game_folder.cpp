@@ -230,10 +230,24 @@ std::optional<T> GameRun::read(const char* symbol) {
 bool GameRun::wait_until(const std::function<bool()>& done, int timeout_s) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeout_s);
   while (!done()) {
-    if (ended() || std::chrono::steady_clock::now() > deadline) return false;
+    if (ended()) return false;
+    if (std::chrono::steady_clock::now() > deadline) {
+      stuck_at = state();
+      return false;
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   return true;
+}
+
+std::string GameRun::state() {
+  const auto shown = [](const auto& value) { return value ? std::to_string(*value) : std::string("?"); };
+  const std::optional<FrameTimer> before = read<FrameTimer>("frame_timer");
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  const std::optional<FrameTimer> after = read<FrameTimer>("frame_timer");
+  const bool drawing = before && after && before->count != after->count;
+  return "load phase " + shown(read<int>("load_phase")) + ", screen " + shown(read<int>("screen_state")) +
+         (drawing ? ", drawing" : ", no frame drawn in a second") + ", window \"" + title() + "\"";
 }
 
 // The frame timer takes the clock's count once a frame.
@@ -260,6 +274,13 @@ bool GameRun::wait_for_screen(std::initializer_list<int> screens, int timeout_s)
     return screen && std::find(screens.begin(), screens.end(), *screen) != screens.end();
   };
   return wait_until(shown, timeout_s) && wait_frames(2, timeout_s) && shown();
+}
+
+std::string GameRun::title() {
+  const std::string id = window();
+  if (id.empty()) return "";
+  const std::string name = xdotool("getwindowname " + id);
+  return name.substr(0, name.find('\n'));
 }
 
 std::string GameRun::window() {
@@ -292,6 +313,7 @@ std::string GameRun::output() const { return test_support::read_file(dir + "/out
 bool escape_until_end(GameRun& run, int timeout_s) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeout_s);
   while (!run.ended() && std::chrono::steady_clock::now() < deadline) run.press_key("Escape");
+  if (!run.ended()) run.stuck_at = "still running after ESC: " + run.state();
   return run.wait_for_end(timeout_s);
 }
 

@@ -62,6 +62,8 @@ class GameRun {
   void send(int signal_number);
   // The program's X window, or "" when it shows none yet.
   std::string window();
+  // Its window's caption, which tells whether the window has the focus.
+  std::string title();
   // Presses a key in the program's window (xdotool key names), held until
   // the game has drawn two frames, so that a frame reads it down.
   void press_key(const std::string& key);
@@ -72,7 +74,11 @@ class GameRun {
   int exit_status = -1;  // -1 unless it exited normally
   int signal = 0;
   bool timed_out = false;
+  // What the program showed when a wait last ran out of time, "" when none did.
+  std::string stuck_at;
   std::string output() const;
+  // The loading phase, the screen, whether frames are drawn and the caption, as read now.
+  std::string state();
   const std::string& folder() const { return dir; }
 
  private:
