@@ -105,17 +105,39 @@ class SetupProgram {
     ASSERT_TRUE(test_support::wait_until([&] { return visible_windows() == 1; })) << "the list of " << combo;
   }
 
-  // Onto the black panel, onto the button (it lights up), then a click.
+  // Onto the black panel, onto the button, and a click once it has lit up:
+  // the light shows that the form takes the pointer's events again (a list
+  // that has just closed may still hold them for a moment).
   void press_button(const TwipRect& button) {
     PixelRect panel = to_pixels(form1_layout::nulovani);
     move({panel.x + 4, panel.y + 4});
     Point p = button_centre(button);
+    const std::string unlit = button_pixels(button);
     move(p);
     move({p.x + 1, p.y});
-    xdo({"sleep", "0.2", "click", "1", "sleep", "0.2"});
+    ASSERT_TRUE(test_support::wait_until([&] {
+      const std::string now = button_pixels(button);
+      return !now.empty() && now != unlit;
+    })) << "the button did not light up";
+    xdo({"click", "1"});
   }
 
   test_support::WindowPicture screenshot() { return test_support::take_window_picture(window, folder + "/window.ppm"); }
+
+  // The button's pixels in a picture of the window, "" when none was taken.
+  std::string button_pixels(const TwipRect& button) {
+    const test_support::WindowPicture shot = screenshot();
+    if (shot.empty()) return "";
+    PixelRect panel = to_pixels(form1_layout::nulovani);
+    PixelRect r = to_pixels(button);
+    std::string pixels;
+    for (int y = panel.y + r.y; y < panel.y + r.y + r.h; ++y)
+      for (int x = panel.x + r.x; x < panel.x + r.x + r.w; ++x) {
+        const test_support::Rgb c = shot.at(x, y);
+        pixels += {static_cast<char>(c.r), static_cast<char>(c.g), static_cast<char>(c.b)};
+      }
+    return pixels;
+  }
 
   // Waits for the program to end and gives its exit and output.
   ChildResult finish() {
