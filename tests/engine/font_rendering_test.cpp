@@ -70,6 +70,21 @@ class FontGl : public test_support::GlTest {
 using TextureFontGl = FontGl;
 using OutlineFontGl = FontGl;
 
+// The font file's face at the size TextureFont::load gives it, for comparing
+// its glyphs with what the font drew.
+struct SizedFace {
+  explicit SizedFace(unsigned size) {
+    if (FT_Init_FreeType(&library) != 0) return;
+    if (FT_New_Face(library, kFontFile, 0, &face) != 0) return;
+    FT_Set_Char_Size(face, size * 64, size * 64, 92, 92);
+  }
+  ~SizedFace() {
+    if (library) FT_Done_FreeType(library);  // with its face
+  }
+  FT_Library library = nullptr;
+  FT_Face face = nullptr;
+};
+
 }  // namespace
 
 TEST(TextureFontRules, CodePage1250Mapping) {
@@ -194,11 +209,9 @@ TEST_F(TextureFontGl, CzechLettersUseTheirUnicodeGlyphs) {
 TEST_F(TextureFontGl, GlyphTexturesArePowersOfTwoAroundTheBitmap) {
   TextureFont font;
   font.load(kFontFile, 16u);
-  FT_Library library;
-  ASSERT_EQ(0, FT_Init_FreeType(&library));
-  FT_Face face;
-  ASSERT_EQ(0, FT_New_Face(library, kFontFile, 0, &face));
-  FT_Set_Char_Size(face, 16 * 64, 16 * 64, 92, 92);
+  const SizedFace sized(16);
+  ASSERT_TRUE(sized.face);
+  const FT_Face face = sized.face;
   for (unsigned c : {unsigned('H'), unsigned('l'), unsigned('W'), unsigned(' '), 0x159u}) {
     ASSERT_EQ(0, FT_Load_Char(face, c, FT_LOAD_RENDER));
     const int width = static_cast<int>(face->glyph->bitmap.width);
@@ -214,8 +227,6 @@ TEST_F(TextureFontGl, GlyphTexturesArePowersOfTwoAroundTheBitmap) {
     EXPECT_EQ(0, texture_width & (texture_width - 1)) << c;
     EXPECT_EQ(0, texture_height & (texture_height - 1)) << c;
   }
-  FT_Done_Face(face);
-  FT_Done_FreeType(library);
   font.release();
 }
 
@@ -225,11 +236,9 @@ TEST_F(TextureFontGl, GlyphTexturesArePowersOfTwoAroundTheBitmap) {
 TEST_F(TextureFontGl, EachLetterIsDrawnAtTheSizeOfItsBitmap) {
   TextureFont font;
   font.load(kFontFile, 40u);
-  FT_Library library;
-  ASSERT_EQ(0, FT_Init_FreeType(&library));
-  FT_Face face;
-  ASSERT_EQ(0, FT_New_Face(library, kFontFile, 0, &face));
-  FT_Set_Char_Size(face, 40 * 64, 40 * 64, 92, 92);
+  const SizedFace sized(40);
+  ASSERT_TRUE(sized.face);
+  const FT_Face face = sized.face;
   for (const char* letter : {"W", "H", "M"}) {
     SCOPED_TRACE(letter);
     ASSERT_EQ(0, FT_Load_Char(face, static_cast<unsigned char>(letter[0]), FT_LOAD_RENDER));
@@ -243,8 +252,6 @@ TEST_F(TextureFontGl, EachLetterIsDrawnAtTheSizeOfItsBitmap) {
     EXPECT_NEAR(rows, ink.bottom - ink.top + 1, 2);
     EXPECT_NEAR(40 + face->glyph->bitmap_left, ink.left, 1) << "the bitmap stands at its left bearing";
   }
-  FT_Done_Face(face);
-  FT_Done_FreeType(library);
   font.release();
 }
 
