@@ -146,8 +146,11 @@ void write_defaults(SideState* side) {
 
 void setup_side(const MissionTable& table, SideState* side, int side_index) {
   write_defaults(side);
-  // Once set, caustic stays for the rest of the run.
-  if (current_level >= FIRST_CAUSTIC_LEVEL) enemy_caustic = 1;
+  // Each mission's own: a mission before the fourth never keeps the caustic of one played earlier.
+  if (current_level >= FIRST_CAUSTIC_LEVEL)
+    enemy_caustic = 1;
+  else if (current_level >= 0)
+    enemy_caustic = 0;
   if (current_level < 0 || current_level >= LEVEL_COUNT) return;
   if (side_index < 0 || side_index >= SIDE_COUNT) return;
   apply_row(side, table[current_level][side_index]);

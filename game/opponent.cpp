@@ -5,6 +5,7 @@
 #include "game/army.h"
 #include "game/asset_loading.h"
 #include "game/game_globals.h"
+#include "game/game_tick.h"
 #include "game/missiles.h"
 #include "game/mission_setup.h"
 #include "game/prices.h"
@@ -177,7 +178,7 @@ void OpponentAi::watch_castle_damage() {
 void OpponentAi::trigger_attack() {
   const int gold = side->gold;
   const int mines = side->gold_mines;
-  if (gold > 300 * mines && random_draw() % 30 == 1 && current_level == 4) ai_attack = true;
+  if (gold > 300 * mines && random_draw() % 30 == 1 && current_level == SURVIVAL_LEVEL) ai_attack = true;
   if (gold > 700 * mines && random_draw() % 110 == 1) {
     ai_attack = true;
     debug_text_list.add_line("GO GO GO");

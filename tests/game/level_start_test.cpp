@@ -273,6 +273,20 @@ TEST_F(LevelStartTest, TheSurvivalClockIsWoundOnLevelFourOnly) {
   }
 }
 
+// The opponent's caustic walls belong to the fourth mission and those after
+// it: one of the first three played after them has none.
+TEST_F(LevelStartTest, EachMissionHasTheCausticOfItsOwnLevel) {
+  for (Difficulty d : {DIFFICULTY_EASY, DIFFICULTY_NORMAL, DIFFICULTY_HARD}) {
+    difficulty = d;
+    for (int level : {0, 3, 0, 11, 2, 4, 1}) {
+      SCOPED_TRACE(std::to_string(d) + " level " + std::to_string(level));
+      current_level = level;
+      start_level();
+      EXPECT_EQ(level >= 3 ? 1 : 0, enemy_caustic);
+    }
+  }
+}
+
 // ---- what it carries over ----------------------------------------------------------------
 
 TEST_F(LevelStartTest, CarriesOverWhatLastsBeyondABattle) {
@@ -284,7 +298,6 @@ TEST_F(LevelStartTest, CarriesOverWhatLastsBeyondABattle) {
   protection_ticks = 7;
   forgetfulness_active = 1;
   forgetfulness_ticks = 33;
-  enemy_caustic = 1;
   InfoBox box;
   box.text = "still sliding";
   info_boxes.boxes.push_back(box);
@@ -301,7 +314,7 @@ TEST_F(LevelStartTest, CarriesOverWhatLastsBeyondABattle) {
   science_tick_counter = 8;
   survival_step_counter = 4;
 
-  current_level = 1;  // caustic stays set on a level below 3
+  current_level = 1;
   start_level();
 
   EXPECT_EQ(777, player_side.research_points);
@@ -312,7 +325,6 @@ TEST_F(LevelStartTest, CarriesOverWhatLastsBeyondABattle) {
   EXPECT_EQ(7, protection_ticks);
   EXPECT_EQ(1, forgetfulness_active);
   EXPECT_EQ(33, forgetfulness_ticks);
-  EXPECT_EQ(1, enemy_caustic);
   ASSERT_EQ(1u, info_boxes.boxes.size());
   EXPECT_EQ("still sliding", info_boxes.boxes[0].text);
   EXPECT_TRUE(event_banner.showing);

@@ -168,12 +168,14 @@ struct CausticStep {
   unsigned char expected_after;
 };
 
-// Set from level 3 on by either side's set-up; nothing clears it again.
+// Set from level 3 on and cleared below it by either side's set-up, so a
+// mission played after a later one has no caustic of that one's.
 const CausticStep CAUSTIC_RUN[] = {
-    {0, 0, 0}, {0, 1, 0}, {2, 1, 0}, {3, 0, 1}, {0, 0, 1}, {0, 1, 1}, {2, 1, 1}, {11, 1, 1},
+    {0, 0, 0}, {0, 1, 0},  {2, 1, 0}, {3, 0, 1}, {0, 0, 0}, {3, 1, 1},
+    {0, 1, 0}, {11, 0, 1}, {2, 1, 0}, {4, 1, 1}, {2, 0, 0},
 };
 
-TEST_F(MissionSetup, CausticIsSetFromLevelThreeAndStays) {
+TEST_F(MissionSetup, CausticIsSetFromLevelThreeAndClearedBelowIt) {
   for (const DifficultyCase& d : DIFFICULTIES) {
     enemy_caustic = 0;
     for (const CausticStep& step : CAUSTIC_RUN) {
