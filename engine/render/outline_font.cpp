@@ -25,6 +25,8 @@ platform::LogicalFont clock_font() {
 
 }  // namespace
 
+std::vector<RecordedOutline>* OutlineFont::draw_record = nullptr;
+
 OutlineFont::~OutlineFont() {
   if (list_base != 0) glDeleteLists(list_base, OUTLINE_FONT_LISTS);
 }
@@ -72,6 +74,7 @@ void OutlineFont::draw(const char* text) {
   glColor3ub(255, 255, 255);
 
   const RevealFrame frame = next_reveal_frame(static_cast<int>(std::strlen(text)));
+  if (draw_record) draw_record->push_back({text, frame.visible});
   for (int i = 0; i < frame.visible; ++i) {
     if (frame.newest_moves && i == frame.visible - 1)  // the newest is the last one drawn
       glTranslatef(0.0f, 0.0f, static_cast<float>(frame.newest_z));

@@ -4,9 +4,18 @@
 
 #include <GL/gl.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/platform/win_types.h"
 
 constexpr int OUTLINE_FONT_LISTS = 256;
+
+// One draw as the font was asked for it, kept while the test seam below is on.
+struct RecordedOutline {
+  std::string text;  // the whole text
+  int visible = 0;   // how many of its characters the frame showed
+};
 
 class OutlineFont {
  public:
@@ -29,6 +38,9 @@ class OutlineFont {
   };
   // One frame of the schedule for a text of length characters; advances the state.
   RevealFrame next_reveal_frame(int length);
+
+  // Test seam, off (null) by default: while set, every draw appends what it shows.
+  static std::vector<RecordedOutline>* draw_record;
 
   int cycles = 0;
   int step_delay = 15;

@@ -131,6 +131,18 @@ std::vector<std::vector<std::uint16_t>> split_code_point_lines(const char* text)
   return lines;
 }
 
+std::vector<RecordedPrint>* TextureFont::print_record = nullptr;
+
+void TextureFont::record_print(float x, float y, const char* text) const {
+  RecordedPrint print;
+  print.font = this;
+  print.text = text;
+  print.x = x;
+  print.y = y;
+  glGetFloatv(GL_CURRENT_COLOR, print.colour);
+  print_record->push_back(print);
+}
+
 void TextureFont::load(const char* file, unsigned size) {
   glyph_textures = new GLuint[FONT_GLYPH_COUNT];
   height = static_cast<float>(size);
@@ -194,6 +206,7 @@ void TextureFont::print(float x, float y, const char* format, ...) {
     std::vsnprintf(text, sizeof(text), format, args);
     va_end(args);
   }
+  if (print_record) record_print(x, y, text);
   const std::vector<std::vector<std::uint16_t>> lines = split_code_point_lines(text);
 
   glPushAttrib(GL_LIST_BIT | GL_CURRENT_BIT | GL_ENABLE_BIT | GL_TRANSFORM_BIT);

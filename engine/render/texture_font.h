@@ -23,6 +23,17 @@ std::uint16_t cp1250_code_point(unsigned char byte);
 // newline is a line too, even when empty.
 std::vector<std::vector<std::uint16_t>> split_code_point_lines(const char* text);
 
+class TextureFont;
+
+// One print as the font was asked for it, kept while the test seam below is on.
+struct RecordedPrint {
+  const TextureFont* font = nullptr;
+  std::string text;  // the formatted bytes, code page 1250
+  float x = 0.0f;    // the position given to print
+  float y = 0.0f;
+  float colour[4] = {};  // the current GL colour, which the text is drawn in
+};
+
 class TextureFont {
  public:
   TextureFont() = default;
@@ -40,9 +51,16 @@ class TextureFont {
   // Deletes the glyph set; only for a font that owns its set.
   void release();
 
+  // Test seam, off (null) by default: while set, every print of every font
+  // appends what it shows, in order, so a test can read what a screen says.
+  static std::vector<RecordedPrint>* print_record;
+
   float height = 0.0f;
   GLuint* glyph_textures = nullptr;
   GLuint list_base = 0;
   int line_right[FONT_MAX_LINES] = {};
   int line_count = 0;
+
+ private:
+  void record_print(float x, float y, const char* text) const;
 };

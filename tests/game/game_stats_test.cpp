@@ -1,13 +1,19 @@
 // The battle's figures: the score, the play time, the luck percentage, the
-// resets at a level start and the points of the damage graph.
+// resets at a level start, the points of the damage graph, and what the
+// statistics screen prints of them for each outcome of each level.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "engine/core/string_util.h"
+#include "engine/platform/clock.h"
+#include "game/game_globals.h"
 #include "game/game_stats.h"
+#include "game/mission_setup.h"
 #include "game/research.h"
+#include "tests/support/gl_test.h"
+#include "tests/support/print_recorder.h"
 
 namespace {
 
@@ -136,4 +142,94 @@ TEST(DamageGraphPoints, SpreadOverTheInnerWidthAndEachCurveScaledByItself) {
   EXPECT_FLOAT_EQ(708.0f * kInnerHeight / 20708.0f, high[1].y);
   EXPECT_FLOAT_EQ(kInnerHeight, high[2].y);
   EXPECT_EQ(0.0f, high[0].y);
+}
+
+namespace {
+
+// A window of 5:4, so that a position scaled by the other axis shows.
+constexpr int kScreenWidth = 1280;
+constexpr int kScreenHeight = 1024;
+constexpr float kScaleX = kScreenWidth / 640.0f;
+constexpr float kScaleY = kScreenHeight / 480.0f;
+
+const test_support::Rgba kWhite = {1.0f, 1.0f, 1.0f, 1.0f};
+
+test_support::ExpectedPrint line_at(const std::string& text, float x, float y) {
+  return {text, x * kScaleX, y * kScaleY, kWhite};
+}
+
+// The statistics screen's texts as the rules have them. The figures differ
+// from each other, so a line that shows another line's figure shows.
+class StatisticsTexts : public test_support::GlTest {
+ protected:
+  StatisticsTexts() : GlTest(64, 64) {}
+  void SetUp() override {
+    GlTest::SetUp();
+    if (!ready()) return;
+    screen_width = kScreenWidth;
+    screen_height = kScreenHeight;
+    platform::set_test_millisecond_clock([] { return 5000u; });  // the prompt's timer stands still
+    game_stats = GameStats{};
+    game_stats.ticks_played = 5 * (3600 + 12 * 60 + 25);
+    game_stats.buildings_built = 11;
+    game_stats.units_made = 23;
+    game_stats.spells_cast = 7;
+    game_stats.units_killed = 31;
+    game_stats.luck = 3;
+    game_stats.event_count = 8;
+    player_graph.samples = {0, 10, 20};
+    enemy_graph.samples = {0, 30, 40};
+  }
+  void TearDown() override {
+    platform::set_test_millisecond_clock({});
+    GlTest::TearDown();
+  }
+
+  // The lines of both outcomes; the score is 3 + 5 x (23 + 4 x 31 + 6 x 7 + 12 x 11) - 4345.
+  static std::vector<test_support::ExpectedPrint> figure_lines() {
+    return {
+        line_at("Hrací doba : 1Hod, 12Min, 25Sek", 20, 55),
+        line_at("Počet postavených budov : 11", 20, 70),
+        line_at("Počet vyrobených jednotek : 23", 20, 85),
+        line_at("Počet použitých kouzel : 7", 20, 100),
+        line_at("Počet zabitých jednotek : 31", 20, 115),
+        line_at("Štěstí : 3 ( 37.500000% )", 20, 130),
+        line_at("Bodů celkem : -2737", 20, 155),
+    };
+  }
+  static test_support::ExpectedPrint prompt() { return line_at(" -- ZMÁČKNI ENTER PRO POKRAČOVANÍ -- ", 200, 440); }
+};
+
+}  // namespace
+
+TEST_F(StatisticsTexts, EveryLineOfEachOutcomeOnEveryLevelWithTheLevelsBonus) {
+  if (!ready()) return;
+  // The bonus of each level for research, the last one too.
+  const int bonus[LEVEL_COUNT] = {50, 100, 200, 200, 300, 250, 250, 300, 250, 250, 1000, 300};
+  for (int level = 0; level < LEVEL_COUNT; ++level)
+    for (int outcome : {0, 1}) {
+      SCOPED_TRACE(testing::Message() << "level " << level << (outcome == 0 ? " victory" : " defeat"));
+      battle_level = current_level = level;
+      enter_blink_ms = 600;
+      test_support::PrintRecorder recorder;
+      render_statistics(outcome);
+      std::vector<test_support::ExpectedPrint> expected = figure_lines();
+      if (outcome == 0) expected.push_back(line_at(format_string("Bonus, %d bodů pro výzkum.", bonus[level]), 20, 180));
+      expected.push_back(prompt());
+      EXPECT_TRUE(test_support::prints_are(recorder.prints(), expected));
+    }
+}
+
+TEST_F(StatisticsTexts, ThePromptIsLeftOutInTheFirstHalfOfASecondAndNoEventsGiveNoLuck) {
+  if (!ready()) return;
+  battle_level = current_level = 0;
+  game_stats.luck = 0;
+  game_stats.event_count = 0;
+  enter_blink_ms = 500;
+  test_support::PrintRecorder recorder;
+  render_statistics(1);
+  std::vector<test_support::ExpectedPrint> expected = figure_lines();
+  expected[5].text = "Štěstí : 0 ( 0.000000% )";
+  expected[6].text = "Bodů celkem : -2740";
+  EXPECT_TRUE(test_support::prints_are(recorder.prints(), expected));
 }
