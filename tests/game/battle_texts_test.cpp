@@ -191,11 +191,11 @@ TEST_F(BattleTexts, EveryTextOfEveryLevelShowsItsOwnValue) {
     if (level == SURVIVAL_LEVEL) {
       ASSERT_EQ(1u, recorder.outlines().size());
       EXPECT_EQ("3:07", recorder.outlines()[0].text);
-      survival_clock = 201;
+      survival_clock = 130;
       recorder.clear();
       frame();
       ASSERT_EQ(1u, recorder.outlines().size());
-      EXPECT_EQ("3:21", recorder.outlines()[0].text);
+      EXPECT_EQ("2:10", recorder.outlines()[0].text);
     } else {
       EXPECT_TRUE(recorder.outlines().empty()) << "a clock on a level without one";
     }

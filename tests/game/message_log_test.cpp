@@ -9,6 +9,7 @@
 #include "game/game_globals.h"
 #include "game/message_log.h"
 #include "tests/support/gl_test_context.h"
+#include "tests/support/print_recorder.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -143,7 +144,11 @@ TEST(MessageLogGl, LinesStandInTheirRowsInTheirColours) {
   message_log.add("HHH", 1, 0, 0);
   message_log.add("HHH", 0, 0, 1);
   message_log.lines[1].alpha = 0.5f;
+  test_support::PrintRecorder recorder;
   message_log.draw(&font);
+  EXPECT_TRUE(test_support::prints_are(recorder.prints(), {{"HHH", 10, 152, test_support::Rgba{0, 1, 0, 1}},
+                                                           {"HHH", 10, 168, test_support::Rgba{1, 0, 0, 0.5f}},
+                                                           {"HHH", 10, 184, test_support::Rgba{0, 0, 1, 1}}}));
   EXPECT_FALSE(glIsEnabled(GL_BLEND)) << "blending is switched off after each line";
   const std::vector<unsigned char> rgb = gl.read_rgb();
 
@@ -172,6 +177,30 @@ TEST(MessageLogGl, LinesStandInTheirRowsInTheirColours) {
   EXPECT_EQ(0, ink_between(rgb, 0, 152).rows) << "nothing above the oldest line";
   EXPECT_EQ(0, ink_between(rgb, 200, kGlHeight).rows) << "nothing below the anchor";
   font.release();
+}
+
+// Of nine messages the oldest eight are printed, each with its own text as
+// it stands (no format directive taken) and its own colour, the lowest on
+// the anchor; the ninth waits.
+TEST(MessageLogGl, NineMessagesPrintTheOldestEightInTheirColours) {
+  if (!test_support::display_available()) GTEST_SKIP() << "no display";
+  test_support::GlTestContext gl(16, 16);
+  ASSERT_TRUE(gl.ok());
+  TextureFont font;  // no glyphs: only what it is asked to print counts here
+  frame_timer.fps = 60.0;
+  message_log.clear();
+  message_log.anchor = Vector2(30.0f, 300.0f);
+  std::vector<test_support::ExpectedPrint> expected;
+  for (int i = 0; i < 9; ++i) {
+    const float shade = static_cast<float>(i) / 10.0f;
+    message_log.add("%s " + std::to_string(i) + "%", shade, 1.0f - shade, 0.5f);
+    if (i < 8)
+      expected.push_back(
+          {"%s " + std::to_string(i) + "%", 30, 300.0f - 16 * (7 - i), test_support::Rgba{shade, 1 - shade, 0.5f, 1}});
+  }
+  test_support::PrintRecorder recorder;
+  message_log.draw(&font);
+  EXPECT_TRUE(test_support::prints_are(recorder.prints(), expected));
 }
 
 }  // namespace
