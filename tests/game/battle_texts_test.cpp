@@ -28,6 +28,7 @@
 #include "game/screen_state.h"
 #include "game/side_state.h"
 #include "game/weather.h"
+#include "tests/game/hud_text_rules.h"
 #include "tests/support/game_data.h"
 #include "tests/support/loaded_game.h"
 #include "tests/support/print_recorder.h"
@@ -218,13 +219,14 @@ TEST_F(BattleTexts, TheHoveredButtonTheNewsTheInfoBoxAndTheBanner) {
     const char* price;
   };
   // The prices of the player's levels: a building's base grows by half of it per level.
+  using hud_text_rules::TEXTS;
   const Hovered cases[] = {
-      {"ID_BUT3", "Koupit chrám ", "Cena :\n  7500zl.\n  5000kam."},  // temples 3
-      {"ID_BUT5", "Koupit hradbu (maximální velikost 400)", "Cena :\n  1000zl.\n  3000kam."},
-      {"ID_BUTA", "Koupit kovárnu ( vylepší lehkou jednotku )", "Cena :\n  1750zl.\n  2100kam."},       // smithy 5
-      {"ID_BUTD", "Koupit dílny na katapult ( vylepší katapult ) ", "Cena :\n  10000zl.\n  3000kam."},  // workshop 8
-      {"ID_JED4", "Koupit katapult ", "Cena :\n  2000zl."},                                             // no units yet
-      {"ID_KOU6", " Nepřátelský střelci zapomínaji na střelbu ", " Zapomnětlivost \n Mana : 300 "},
+      {"ID_BUT3", TEXTS[hud_text_rules::BUILDINGS + 2], "Cena :\n  7500zl.\n  5000kam."},  // temples 3
+      {"ID_BUT5", TEXTS[hud_text_rules::BUILDINGS + 4], "Cena :\n  1000zl.\n  3000kam."},
+      {"ID_BUTA", TEXTS[hud_text_rules::BUILDINGS + 5], "Cena :\n  1750zl.\n  2100kam."},   // smithy 5
+      {"ID_BUTD", TEXTS[hud_text_rules::BUILDINGS + 8], "Cena :\n  10000zl.\n  3000kam."},  // workshop 8
+      {"ID_JED4", TEXTS[hud_text_rules::UNITS + 3], "Cena :\n  2000zl."},                   // no units yet
+      {"ID_KOU6", TEXTS[hud_text_rules::SPELLS + 5], " Zapomnětlivost \n Mana : 300 "},
   };
   for (const Hovered& c : cases) {
     SCOPED_TRACE(c.id);

@@ -16,6 +16,7 @@
 #include "game/random_events.h"
 #include "game/research.h"
 #include "game/side_state.h"
+#include "tests/game/hud_text_rules.h"
 #include "tests/support/game_data.h"
 #include "tests/support/test_support.h"
 
@@ -88,50 +89,10 @@ TEST(HudTexts, FourGroupsInOrderInCodePage1250) {
 
 // Every text in its place: a swap of two texts shows the wrong description.
 TEST(HudTexts, EachEntryHoldsItsOwnText) {
-  const char* const expected[HUD_TEXT_COUNT] = {
-      "Koupit zlatý důl ",
-      "Koupit kamenictvý ",
-      "Koupit chrám ",
-      "Koupit vědecké centrum",
-      "Koupit hradbu (maximální velikost 400)",
-      "Koupit kovárnu ( vylepší lehkou jednotku )",
-      "Koupit zbojírnu ( vylepší težkou jednotku )",
-      "Koupit střelnici ( vylepší střelce )",
-      "Koupit dílny na katapult ( vylepší katapult ) ",
-      " Přidá suroviny( zlato, kamení ) ",
-      " Pošle na soupeřův hrad ohnivou kouli ",
-      " Vysaje soupeřovy zásoby a přidá je tobě ",
-      " Zpomalí soupeřovy jednotky na 12sek ",
-      " Zvedne sílu tvých jednotek ",
-      " Nepřátelský střelci zapomínaji na střelbu ",
-      " Tvé jednotky budou 30s chráněny bohem ",
-      " Vyvolá legendární bytost ",
-      "Koupit lehkou jednotku ",
-      "Koupit těžkou jednotku ",
-      "Koupit střelce ",
-      "Koupit katapult ",
-      "Koupit mága ",
-      "Cena : 300 vyzkumnych bodu \n Vyzkum : Z hradu se bude na neřátelské jednotky \n vypouštět žiravina..",
-      "Cena : 300 vyzkumnych bodu \n Vyzkum : Zápalné šípy pro lučišníky, lučišníci způsobují \n pak znatelně "
-      "větší poškození.",
-      "Cena : 300 vyzkumnych bodu \n Vyzkum : Zápalné střely pro katapulty, způsobují potom \n větší poškození.",
-      "Cena : 250 vyzkumnych bodu \n Vyzkum : Opevnění hradu\n Lepší opevnění hradu zvyšuje obranu proti \n "
-      "nepřátelským najezdům.",
-      "Cena : 400 vyzkumnych bodu \n Vyzkum : Odolnější brnění - nové technologie kovářu \n umožnují dělat  lepší "
-      "a odolnější zbroj, která vylepšuje \n vojákům  odolnost a sílu.",
-      "Cena : 450 vyzkumnych bodu \n Vyzkum : Kostel - bude lecit jednotky které jsou na tve \n polovine nebo za "
-      "hradem.",
-      "Cena : 200 vyzkumnych bodu \n Vyzkum : Lepší těžba zlata ",
-      "Cena : 200 vyzkumnych bodu \n Vyzkum : Lepší těžba kamení",
-      "Cena : 250 vyzkumnych bodu \n Vyzkum : Rychlejší nárůst many",
-      "Cena : 250 vyzkumnych bodu \n Vyzkum : Domoobrana - pokud na hrad neutoci zadna \n jednotka  tak se rychle "
-      "zpravuje do svého puvodniho \n stavu.",
-      "Cena : 300 vyzkumnych bodu \n Vyzkum : Tržiště - možnost směňovat svoje peníze za \n kamení  a obráceně",
-      "Cena : 700 vyzkumnych bodu \n Vyzkum : Chrám pro bohy - bohové budou na tvé straně. \n Přidá jedno kouzlo.",
-  };
+  ASSERT_EQ(hud_text_rules::COUNT, HUD_TEXT_COUNT);
   for (int i = 0; i < HUD_TEXT_COUNT; ++i) {
     ASSERT_NE(nullptr, hud_texts[i]) << i;
-    EXPECT_STREQ(expected[i], hud_texts[i]) << "text " << i;
+    EXPECT_STREQ(hud_text_rules::TEXTS[i], hud_texts[i]) << "text " << i;
   }
 }
 

@@ -26,11 +26,14 @@
 #include "game/hud.h"
 #include "game/level_start.h"
 #include "game/mission_setup.h"
+#include "game/mouse_input.h"
 #include "game/research.h"
 #include "game/screen_state.h"
 #include "game/side_state.h"
+#include "tests/game/hud_text_rules.h"
 #include "tests/support/game_data.h"
 #include "tests/support/gl_test_context.h"
+#include "tests/support/print_recorder.h"
 #include "tests/support/test_support.h"
 
 namespace fs = std::filesystem;
@@ -316,4 +319,33 @@ TEST_F(ProgressScreens, ResearchScreenWithPointsDescriptionAndABoughtItem) {
   const Difference d = difference(bare, described, 497 - 4, kHeight);
   EXPECT_GT(d.inside, 100);
   EXPECT_EQ(0, d.outside);
+}
+
+// The research screen as its frames print it: the cursor over each item's
+// button gives that item's own description, a bought item's as well as one
+// for sale, beside the player's points; each item's button stands enabled
+// while it is for sale.
+TEST_F(ProgressScreens, EachResearchItemShowsItsStateAndItsOwnDescription) {
+  screen_state = SCREEN_RESEARCH;
+  bool available_before[RESEARCH_ITEM_COUNT];
+  std::copy(std::begin(research_available), std::end(research_available), available_before);
+  // Two items bought, the first and the last for sale.
+  for (int item = 0; item < RESEARCH_ITEM_COUNT; ++item) research_available[item] = item != 2 && item != 6;
+  enable_numbered_buttons(research_screen, research_available);
+  player_side.research_points = 2345;
+  for (int item = 0; item < RESEARCH_ITEM_COUNT; ++item) {
+    SCOPED_TRACE("item " + std::to_string(item));
+    const GuiControl* button = research_screen.get_control("ID_BUTTON" + std::to_string(item + 1));
+    ASSERT_NE(nullptr, button);
+    EXPECT_EQ(item != 2 && item != 6, button->enabled);
+    handle_cursor(0, static_cast<int>(button->x + button->width / 2), static_cast<int>(button->y + button->height / 2));
+    test_support::PrintRecorder recorder;
+    render_frame();
+    const test_support::Rgba white = {1, 1, 1, 1};
+    EXPECT_TRUE(test_support::prints_are(
+        recorder.prints(), {{hud_text_rules::TEXTS[hud_text_rules::RESEARCH + item], 177 * 1.6f, 311 * 1.6f, white},
+                            {"Výzkumných bodů : 2345", 20 * 1.6f, 300 * 1.6f, white}}));
+  }
+  std::copy(std::begin(available_before), std::end(available_before), research_available);
+  enable_numbered_buttons(research_screen, research_available);
 }
