@@ -48,6 +48,7 @@
 #include "tests/support/battle_view.h"
 #include "tests/support/game_data.h"
 #include "tests/support/gl_test_context.h"
+#include "tests/support/print_recorder.h"
 #include "tests/support/screen_probe.h"
 #include "tests/support/test_support.h"
 
@@ -313,6 +314,18 @@ class GameScreens : public ::testing::TestWithParam<Resolution> {
     ASSERT_GT(other_ink, 200);
     EXPECT_GT(own_sum / own_ink, other_sum / other_ink + 150) << "the text of mission " << level + 1;
   }
+  // The frames, each of which prints the level's own mission text, whole, where the panel holds it.
+  Picture frames_printing_briefing(int n, int level) {
+    test_support::PrintRecorder recorder;
+    const Picture last = frames(n);
+    const Rect at = scaled(170, 100, 0, 0, size.width, size.height);
+    const std::vector<RecordedPrint> printed = recorder.at(at.x, at.y);
+    EXPECT_EQ(static_cast<std::size_t>(n), printed.size()) << recorder.listing();
+    const std::string own = screen_probe::mission_texts().at(level);
+    for (const RecordedPrint& p : printed)
+      EXPECT_EQ(test_support::utf8(own), test_support::utf8(p.text)) << "the text of mission " << level + 1;
+    return last;
+  }
 
   Resolution size{};
   std::unique_ptr<test_support::GlTestContext> gl;
@@ -423,6 +436,7 @@ TEST_P(GameScreens, EveryScreenAsAPlayerSeesIt) {
     current_level = m.level;
     help_page = m.help_page;
     research_hint_pending = true;
+    test_support::PrintRecorder recorder;
     const Picture frame = frames(m.frames);
     save(frame, m.name);
     switch (m.screen) {
@@ -482,6 +496,13 @@ TEST_P(GameScreens, EveryScreenAsAPlayerSeesIt) {
             EXPECT_LT(swords_shown, 12.0) << "swords over another mission";
         }
         EXPECT_GT(ink(frame, hint, window, levels_picture), 5 * h) << "the pointer to the research";
+        // What the pointer says, in every frame, and nothing else printed.
+        const test_support::ExpectedPrint pointer = {" <<< Ve výzkumu můžete zkoumat nové technologie! !!! ",
+                                                     pointer_button.rect.x + pointer_button.rect.w + 20,
+                                                     pointer_button.rect.y + pointer_button.rect.h / 2 - h / 2,
+                                                     {}};
+        EXPECT_TRUE(test_support::prints_are(
+            recorder.prints(), std::vector<test_support::ExpectedPrint>(static_cast<std::size_t>(m.frames), pointer)));
         break;
       }
       case SCREEN_HELP: {
@@ -557,7 +578,7 @@ TEST_P(GameScreens, EveryScreenAsAPlayerSeesIt) {
     start_battle(level);
     for (int type : {UNIT_LIGHT, UNIT_HEAVY}) player_army.add_unit(type);
     enemy_army.add_unit(UNIT_SKELETON);
-    const Picture at_start = frames(3);
+    const Picture at_start = frames_printing_briefing(3, level);
     save(at_start, name + "_briefing");
     expect_controls_shown(at_start, panel_button);
     expect_briefing(at_start, briefing, level);
@@ -571,7 +592,7 @@ TEST_P(GameScreens, EveryScreenAsAPlayerSeesIt) {
     }
     if (level != 0) continue;
     game_paused = briefing_visible = true;
-    const Picture paused = frames(2);
+    const Picture paused = frames_printing_briefing(2, level);
     save(paused, name + "_paused");
     expect_briefing(paused, briefing, level);
   }
