@@ -19,8 +19,8 @@
 
 namespace {
 
-constexpr int WIDTH = 400;
-constexpr int HEIGHT = 300;
+constexpr int WIDTH = 560;
+constexpr int HEIGHT = 210;
 
 class LevelSelectTexts : public screen_test::ScreenTest {
  protected:
@@ -62,9 +62,9 @@ TEST_F(LevelSelectTexts, TheResearchPointerShowsOnTheSecondMissionWhileTheHintIs
       {11, true, false, false}, {1, false, false, false},  // gone once the player has been to the research
   };
   // Beside the research button (100, 150, 40 x 20): 20 pixels right of it, centred on
-  // it for a font of the window's width / 70 (5 pixels here).
+  // it for a font of the window's width / 70 (8 pixels here).
   const test_support::ExpectedPrint pointer = {
-      " <<< Ve výzkumu můžete zkoumat nové technologie! !!! ", 160.0f, 160.0f - 5 / 2, {}};
+      " <<< Ve výzkumu můžete zkoumat nové technologie! !!! ", 160.0f, 160.0f - 8 / 2, {}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "level " << c.level << " pending " << c.pending << " hovered " << c.hovered);
     current_level = c.level;
