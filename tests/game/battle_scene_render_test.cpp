@@ -41,6 +41,7 @@
 #include "game/weather.h"
 #include "tests/support/game_data.h"
 #include "tests/support/loaded_game.h"
+#include "tests/support/print_recorder.h"
 
 namespace {
 
@@ -369,28 +370,35 @@ TEST_F(BattleRenderTest, Level0PlacesCastlesWallsAndTexts) {
   EXPECT_GT(enemy_wall.mean_x, WIDTH / 2);
   EXPECT_LT(enemy_wall.mean_x, WIDTH - 300);
 
-  // Each text where the battle prints it, and nowhere else.
+  // Each text where the battle prints it, and nowhere else, saying what it shows
+  // (printed at its 640 x 480 position, scaled by 1.6).
   struct TextCase {
     const char* name;
     int* value;
     int changed;
     Area area;
+    const char* text;
+    float x, y;
   };
   const TextCase texts[] = {
-      {"player castle", &player_side.castle_hp, 5432, PLAYER_CASTLE_TEXT},
-      {"opponent gold", &enemy_side.gold, 98765, OPPONENT_GOLD_LINE},
-      {"gold mines", &player_side.gold_mines, 7, GOLD_MINE_COUNTER},
-      {"player gold", &player_side.gold, 76543, PLAYER_GOLD_COUNTER},
+      {"player castle", &player_side.castle_hp, 5432, PLAYER_CASTLE_TEXT, "Hrad : 5432", 40, 390},
+      {"opponent gold", &enemy_side.gold, 98765, OPPONENT_GOLD_LINE, "Peníze : 98765", 555, 370},
+      {"gold mines", &player_side.gold_mines, 7, GOLD_MINE_COUNTER, "7", 23, 55},
+      {"player gold", &player_side.gold, 76543, PLAYER_GOLD_COUNTER, "76543", 365, 3},
   };
   for (const TextCase& t : texts) {
     SCOPED_TRACE(t.name);
     const int kept = *t.value;
     *t.value = t.changed;
+    test_support::PrintRecorder recorder;
     const Difference d = compare(calm, frame(), t.area);
     *t.value = kept;
     std::cout << t.name << ": " << d << "\n";
     EXPECT_GT(d.inside, 20);
     EXPECT_EQ(d.count, d.inside);
+    const std::vector<RecordedPrint> printed = recorder.at(t.x * 1.6f, t.y * 1.6f);
+    ASSERT_EQ(1u, printed.size()) << recorder.listing();
+    EXPECT_EQ(t.text, printed[0].text);
   }
 
   // The counters are blue.
@@ -415,10 +423,17 @@ TEST_F(BattleRenderTest, Level4ShowsTheSurvivalClock) {
   start(4);
   ASSERT_EQ(300, survival_clock);
   frames(120);  // the clock's characters have flown in
+  test_support::PrintRecorder five_minutes_printed;
   const std::vector<unsigned char> five_minutes = frame();
+  ASSERT_EQ(1u, five_minutes_printed.outlines().size());
+  EXPECT_EQ("5:00", five_minutes_printed.outlines()[0].text);
+  EXPECT_EQ(4, five_minutes_printed.outlines()[0].visible) << "every character has flown in";
   const Difference unchanged = compare(five_minutes, frames(2), CLOCK);  // what moves on its own
   survival_clock = 9;
+  test_support::PrintRecorder nine_seconds_printed;
   const Difference d = compare(five_minutes, frames(2), CLOCK);
+  ASSERT_EQ(2u, nine_seconds_printed.outlines().size());
+  EXPECT_EQ("0:09", nine_seconds_printed.outlines()[1].text);
   std::cout << "clock 5:00 against 5:00: " << unchanged << "\nclock 5:00 against 0:09: " << d << "\n";
   EXPECT_GT(d.inside, unchanged.inside + 100);
   survival_clock = 300;

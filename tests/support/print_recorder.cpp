@@ -32,14 +32,14 @@ std::string describe(const ExpectedPrint& e) {
 
 }  // namespace
 
-PrintRecorder::PrintRecorder() {
+PrintRecorder::PrintRecorder() : outer_prints(TextureFont::print_record), outer_outlines(OutlineFont::draw_record) {
   TextureFont::print_record = &printed;
   OutlineFont::draw_record = &outlined;
 }
 
 PrintRecorder::~PrintRecorder() {
-  TextureFont::print_record = nullptr;
-  OutlineFont::draw_record = nullptr;
+  TextureFont::print_record = outer_prints;
+  OutlineFont::draw_record = outer_outlines;
 }
 
 void PrintRecorder::clear() {

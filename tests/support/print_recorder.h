@@ -26,6 +26,8 @@ struct ExpectedPrint {
   std::optional<Rgba> colour;
 };
 
+// Records from its construction to its destruction; a recorder made inside
+// another takes over until it goes, then the outer one records again.
 class PrintRecorder {
  public:
   PrintRecorder();
@@ -49,6 +51,8 @@ class PrintRecorder {
  private:
   std::vector<RecordedPrint> printed;
   std::vector<RecordedOutline> outlined;
+  std::vector<RecordedPrint>* const outer_prints;
+  std::vector<RecordedOutline>* const outer_outlines;
 };
 
 // Succeeds when every expected text was printed once at its place (within
