@@ -256,9 +256,11 @@ TEST_F(ProgressScreens, TheBonusLineKeepsThePlayedLevelWhileEnterFadesOut) {
     const Pixels before = statistics(0, 600);
     book_level_result();
     ASSERT_NE(0, current_level) << "the booking moved the level on";
+    PrintRecorder recorder;
     const Pixels during_the_fade = statistics(0, 600);
     const Difference d = difference(before, during_the_fade, 0, kHeight);
     EXPECT_EQ(0, d.inside) << "pixels of the statistics that changed";
+    EXPECT_EQ(1u, recorder.starting_with("Bonus, 50 bodů pro výzkum.").size()) << recorder.listing();
   }
 }
 
@@ -281,9 +283,18 @@ TEST_F(ProgressScreens, TheFrameShowsTheOutcomeOfTheDecidedBattle) {
     const Pixels other = statistics(1 - c.outcome, 600);
     game_result = c.result;
     enter_blink_ms = 600;
+    PrintRecorder recorder;
     render_frame();
     glFinish();
     const Pixels frame = gl->read_rgb();
+    const std::vector<RecordedPrint> bonus = recorder.starting_with("Bonus");
+    if (c.outcome == 0) {
+      ASSERT_EQ(1u, bonus.size()) << recorder.listing();
+      EXPECT_EQ("Bonus, 200 bodů pro výzkum.", bonus[0].text) << "the third mission's bonus";
+    } else {
+      EXPECT_TRUE(bonus.empty()) << recorder.listing();
+    }
+    EXPECT_EQ(1u, recorder.starting_with("Bodů celkem : 851").size()) << recorder.listing();
     EXPECT_EQ(0, difference(expected, frame, 0, kHeight).inside) << "pixels unlike the screen of the outcome";
     EXPECT_GT(difference(other, frame, 0, kHeight).inside, 1000) << "the other outcome's screen differs";
   }
