@@ -44,6 +44,7 @@
 #include "game/side_state.h"
 #include "game/weather.h"
 #include "tests/assets/luminance.h"
+#include "tests/game/hud_text_rules.h"
 #include "tests/game/screen_test_support.h"
 #include "tests/support/battle_view.h"
 #include "tests/support/game_data.h"
@@ -538,14 +539,21 @@ TEST_P(GameScreens, EveryScreenAsAPlayerSeesIt) {
     bool available_before[RESEARCH_ITEM_COUNT];
     std::copy(std::begin(research_available), std::end(research_available), available_before);
     const int bought[] = {RESEARCH_FIRE_SHOTS, RESEARCH_GOLD_MINING};
-    player_side.research_points = 1234 + RESEARCH_COST[bought[0]] + RESEARCH_COST[bought[1]];
+    player_side.research_points = 1234 + 300 + 200;  // the two items' prices
     for (int item : bought) ASSERT_TRUE(research_purchase(item)) << "item " << item;
     ASSERT_EQ(player_side.research_points, 1234);
-    research_tooltip = RESEARCH_DESCRIPTIONS[4];
+    // The cursor over the fifth item's button.
+    const Rect armour = find_control(research, "ID_BUTTON5").rect;
+    handle_cursor(0, static_cast<int>(armour.x + armour.w / 2), static_cast<int>(armour.y + armour.h / 2));
+    test_support::PrintRecorder recorder;
     const Picture frame = frames(2);
     save(frame, "research");
     const Rect points = scaled(20, 300, 150, 15, size.width, size.height);
     const Rect description = scaled(177, 311, 250, 45, size.width, size.height);
+    const test_support::ExpectedPrint texts[] = {
+        {hud_text_rules::TEXTS[hud_text_rules::RESEARCH + 4], description.x, description.y, {}},
+        {"Výzkumných bodů : 1234", points.x, points.y, {}}};
+    EXPECT_TRUE(test_support::prints_are(recorder.prints(), {texts[0], texts[1], texts[0], texts[1]}));
     std::vector<Rect> free = control_rects(research);
     free.push_back(points);
     free.push_back(description);
