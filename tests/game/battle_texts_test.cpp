@@ -25,6 +25,7 @@
 #include "game/message_log.h"
 #include "game/mission_setup.h"
 #include "game/random_events.h"
+#include "game/research.h"
 #include "game/screen_state.h"
 #include "game/side_state.h"
 #include "game/weather.h"
@@ -205,28 +206,46 @@ TEST_F(BattleTexts, EveryTextOfEveryLevelShowsItsOwnValue) {
 
 // The cursor of a test stands at (0, 0) of the window: the button moved there
 // is hovered. Its description shows at the top of the HUD and its price, for
-// the player's own building levels, at the cursor; the news lines stand above
-// their anchor in their colours, the info box that has slid in and the event
-// banner print their texts in their places.
-TEST_F(BattleTexts, TheHoveredButtonTheNewsTheInfoBoxAndTheBanner) {
-  const int level = 11;  // every button shown
+// the player's own building levels and mana, at the cursor; a market button
+// has no description and leaves the one shown before.
+TEST_F(BattleTexts, EveryHoveredButtonShowsItsDescriptionAndItsPrice) {
+  const int level = 11;  // every button shown, the researched ones too
+  research_market = research_temple = true;
   start(level);
+  research_market = research_temple = false;
   game_paused = false;
   briefing_visible = false;
   struct Hovered {
     const char* id;
-    const char* description;
+    int description;  // in hud_text_rules::TEXTS; -1 none
     const char* price;
   };
-  // The prices of the player's levels: a building's base grows by half of it per level.
-  using hud_text_rules::TEXTS;
+  // A building's price grows by half its base per level; the player has no units yet.
   const Hovered cases[] = {
-      {"ID_BUT3", TEXTS[hud_text_rules::BUILDINGS + 2], "Cena :\n  7500zl.\n  5000kam."},  // temples 3
-      {"ID_BUT5", TEXTS[hud_text_rules::BUILDINGS + 4], "Cena :\n  1000zl.\n  3000kam."},
-      {"ID_BUTA", TEXTS[hud_text_rules::BUILDINGS + 5], "Cena :\n  1750zl.\n  2100kam."},   // smithy 5
-      {"ID_BUTD", TEXTS[hud_text_rules::BUILDINGS + 8], "Cena :\n  10000zl.\n  3000kam."},  // workshop 8
-      {"ID_JED4", TEXTS[hud_text_rules::UNITS + 3], "Cena :\n  2000zl."},                   // no units yet
-      {"ID_KOU6", TEXTS[hud_text_rules::SPELLS + 5], " Zapomnětlivost \n Mana : 300 "},
+      {"ID_BUT1", 0, "Cena :\n  1500zl.\n  600kam."},     // gold mines 1
+      {"ID_BUT2", 1, "Cena :\n  1600zl.\n  400kam."},     // quarries 2
+      {"ID_BUT3", 2, "Cena :\n  7500zl.\n  5000kam."},    // temples 3
+      {"ID_BUT4", 3, "Cena :\n  15000zl.\n  12000kam."},  // science centres 4
+      {"ID_BUT5", 4, "Cena :\n  1000zl.\n  3000kam."},    // the wall at one price
+      {"ID_BUTA", 5, "Cena :\n  1750zl.\n  2100kam."},    // smithy 5
+      {"ID_BUTB", 6, "Cena :\n  4000zl.\n  2400kam."},    // armoury 6
+      {"ID_BUTC", 7, "Cena :\n  9000zl.\n  2700kam."},    // range 7
+      {"ID_BUTD", 8, "Cena :\n  10000zl.\n  3000kam."},   // workshop 8
+      {"ID_KOU1", 9, " Suroviny \n Mana : 200  "},
+      {"ID_KOU2", 10, " Ohnivá koule \n Mana : 200 "},
+      {"ID_KOU3", 11, " Vysatí zásob \n Mana : 400 "},
+      {"ID_KOU4", 12, " Zpomalení \n Mana : 300 "},
+      {"ID_KOU5", 13, " Dračí úder \n Mana : 300 "},
+      {"ID_KOU6", 14, " Zapomnětlivost \n Mana : 300 "},
+      {"ID_KOU7", 15, " Boží ochrana \n Mana : 400 "},
+      {"ID_KOU8", 16, " Vyvolání příšery \n Mana : 500 "},
+      {"ID_JED1", 17, "Cena :\n  500zl."},
+      {"ID_JED2", 18, "Cena :\n  700zl."},
+      {"ID_JED3", 19, "Cena :\n  1000zl."},
+      {"ID_JED4", 20, "Cena :\n  2000zl."},
+      {"ID_JED5", 21, "Cena :\n  400zl."},
+      {"ID_TRH1", -1, "500 kamení >> 200 zlata "},
+      {"ID_TRH2", -1, "50 many >> 200 zlata "},
   };
   for (const Hovered& c : cases) {
     SCOPED_TRACE(c.id);
@@ -236,36 +255,47 @@ TEST_F(BattleTexts, TheHoveredButtonTheNewsTheInfoBoxAndTheBanner) {
     const float x = button->x;
     const float y = button->y;
     button->x = button->y = 0.0f;
-    message_log.clear();
-    message_log.add("Postavil jsi zlatý důl ", 0, 1, 0);
-    message_log.add("Mor - nemúžeš nakupovat jednotky ", 1, 0, 0);
-    message_log.add("100% %d %s", 1, 1, 1);
-    info_boxes.boxes.clear();
-    info_boxes.push(5000, "Info : \n Použitím kláves F2, F3, F4 můžeš \n přepínat pohledy.");
-    info_boxes.boxes.back().visible_height = info_boxes.box_height;  // slid in
-    event_banner = EventBanner();
-    event_banner.start(0, 5000, "Zemětřesení", EVENT_NONE);
-    frame();  // the box comes to rest
-
+    hud_tooltip = "";
     PrintRecorder recorder;
     frame();
     button->x = x;
     button->y = y;
-    std::vector<ExpectedPrint> expected = battle_texts(level, c.description);
-    // The news: 16 pixels apart, the newest just above the anchor (20, 400), in their
-    // colours (faded by one frame, well within the colour's tolerance).
-    expected.push_back({"Postavil jsi zlatý důl ", 20, 352, Rgba{0, 1, 0, 1}});
-    expected.push_back({"Mor - nemúžeš nakupovat jednotky ", 20, 368, Rgba{1, 0, 0, 1}});
-    expected.push_back({"100% %d %s", 20, 384, Rgba{1, 1, 1, 1}});
-    // The info box, 240 wide in the middle of the window, its text 15 and 10 pixels in.
-    expected.push_back({"Info : \n Použitím kláves F2, F3, F4 můžeš \n přepínat pohledy.", WIDTH / 2 - 120 * SX + 15,
-                        20 * SY + 10, WHITE});
-    // The banner's title 15 pixels above its icon at (555, 40).
-    expected.push_back({"Zemětřesení", 555 * SX, 40 * SY - 15, WHITE});
-    // The price at the cursor.
+    std::vector<ExpectedPrint> expected =
+        battle_texts(level, c.description < 0 ? "" : hud_text_rules::TEXTS[c.description]);
     expected.push_back({c.price, 0, 0, WHITE});
     EXPECT_TRUE(test_support::prints_are(recorder.prints(), expected));
   }
+}
+
+// The news lines stand above their anchor in their colours; the info box
+// that has slid in and the event banner print their texts in their places.
+TEST_F(BattleTexts, TheNewsTheInfoBoxAndTheBanner) {
+  const int level = 3;
+  start(level);
+  game_paused = false;
+  briefing_visible = false;
+  message_log.add("Postavil jsi zlatý důl ", 0, 1, 0);
+  message_log.add("Mor - nemúžeš nakupovat jednotky ", 1, 0, 0);
+  message_log.add("100% %d %s", 1, 1, 1);
+  info_boxes.push(5000, "Info : \n Použitím kláves F2, F3, F4 můžeš \n přepínat pohledy.");
+  info_boxes.boxes.back().visible_height = info_boxes.box_height;  // slid in
+  event_banner.start(0, 5000, "Zemětřesení", EVENT_NONE);
+  frame();  // the box comes to rest
+
+  PrintRecorder recorder;
+  frame();
+  std::vector<ExpectedPrint> expected = battle_texts(level, "");
+  // The news: 16 pixels apart, the newest just above the anchor (20, 400), in their
+  // colours (faded by one frame, well within the colour's tolerance).
+  expected.push_back({"Postavil jsi zlatý důl ", 20, 352, Rgba{0, 1, 0, 1}});
+  expected.push_back({"Mor - nemúžeš nakupovat jednotky ", 20, 368, Rgba{1, 0, 0, 1}});
+  expected.push_back({"100% %d %s", 20, 384, Rgba{1, 1, 1, 1}});
+  // The info box, 240 wide in the middle of the window, its text 15 and 10 pixels in.
+  expected.push_back({"Info : \n Použitím kláves F2, F3, F4 můžeš \n přepínat pohledy.", WIDTH / 2 - 120 * SX + 15,
+                      20 * SY + 10, WHITE});
+  // The banner's title 15 pixels above its icon at (555, 40).
+  expected.push_back({"Zemětřesení", 555 * SX, 40 * SY - 15, WHITE});
+  EXPECT_TRUE(test_support::prints_are(recorder.prints(), expected));
 }
 
 }  // namespace
