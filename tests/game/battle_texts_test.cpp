@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/string_util.h"
@@ -189,15 +190,19 @@ TEST_F(BattleTexts, EveryTextOfEveryLevelShowsItsOwnValue) {
     PrintRecorder recorder;
     frame();
     EXPECT_TRUE(test_support::prints_are(recorder.prints(), battle_texts(level, "")));
-    // The survival clock of level 4 shows the seconds left, with a leading 0 below ten.
+    // The survival clock of level 4 shows the minutes and seconds left, the seconds
+    // with a leading 0 below ten.
     if (level == SURVIVAL_LEVEL) {
       ASSERT_EQ(1u, recorder.outlines().size());
       EXPECT_EQ("3:07", recorder.outlines()[0].text);
-      survival_clock = 130;
-      recorder.clear();
-      frame();
-      ASSERT_EQ(1u, recorder.outlines().size());
-      EXPECT_EQ("2:10", recorder.outlines()[0].text);
+      const std::pair<int, const char*> clocks[] = {{130, "2:10"}, {179, "2:59"}, {60, "1:00"}};
+      for (const auto& [seconds, text] : clocks) {
+        survival_clock = seconds;
+        recorder.clear();
+        frame();
+        ASSERT_EQ(1u, recorder.outlines().size());
+        EXPECT_EQ(text, recorder.outlines()[0].text);
+      }
     } else {
       EXPECT_TRUE(recorder.outlines().empty()) << "a clock on a level without one";
     }
