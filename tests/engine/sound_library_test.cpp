@@ -13,8 +13,9 @@
 #include "tests/support/test_support.h"
 
 namespace sound = platform::sound;
+using test_support::DEVICE_BUFFER_SECONDS;
+using test_support::OutputSpan;
 using test_support::TempDir;
-using test_support::wait_ms;
 using Output = test_support::DiskAudioOutput;
 
 namespace {
@@ -28,12 +29,13 @@ std::string sine_wav(int rate, int channels, double seconds, double peak) {
 
 class SoundLibraryTest : public test_support::DiskAudioTest {
  protected:
-  // Opens the device, runs the scene, lets it sound for ms, closes the device
-  // and answers what it wrote.
-  Output record(int channels, const std::function<void()>& scene, int ms) {
+  // Opens the device, runs the scene, lets the output run on for the given
+  // seconds past the scene's last step, closes the device and answers what it
+  // wrote.
+  Output record(int channels, const std::function<void()>& scene, double seconds) {
     EXPECT_TRUE(sound::init(kRate, channels, 0));
     scene();
-    wait_ms(ms);
+    audio.wait_for(DEVICE_BUFFER_SECONDS + seconds);
     sound::close();
     return test_support::read_disk_audio(output_file(), kRate, 2);
   }
@@ -161,7 +163,7 @@ TEST_F(SoundLibraryTest, ChannelsStartAtFullVolumeAndPauseAndResume) {
 TEST_F(SoundLibraryTest, PlayedSampleReachesTheOutput) {
   const std::string path = fixture("a.wav", sine_wav(22050, 1, 0.3, 0.5));
   const Output output = record(
-      4, [&] { sound::play_sound(sound::FREE_CHANNEL, sound::sample_load(path.c_str(), sound::LOOP_OFF)); }, 600);
+      4, [&] { sound::play_sound(sound::FREE_CHANNEL, sound::sample_load(path.c_str(), sound::LOOP_OFF)); }, 0.6);
   // Peak 0.5 of full scale at full volume; silence after the 0.3 s.
   EXPECT_NEAR(output.peak(), 16384, 1200);
   EXPECT_LT(output.tail_peak(0.15), 50);
@@ -187,7 +189,7 @@ TEST_F(SoundLibraryTest, VolumesScaleTheOutput) {
               sound::play_sound(sound::FREE_CHANNEL, sound::sample_load(path.c_str(), sound::LOOP_NORMAL));
           sound::set_volume(channel, c.channel_volume);
         },
-        400);
+        0.4);
     EXPECT_NEAR(output.tail_peak(0.2), c.expected_peak, 800);
   }
   sound::set_sfx_master_volume(255);
@@ -195,17 +197,19 @@ TEST_F(SoundLibraryTest, VolumesScaleTheOutput) {
 
 TEST_F(SoundLibraryTest, PausedChannelFallsSilent) {
   const std::string path = fixture("a.wav", sine_wav(kRate, 1, 0.5, 0.5));
+  OutputSpan played, paused;
   const Output output = record(
       4,
       [&] {
-        const int channel =
-            sound::play_sound(sound::FREE_CHANNEL, sound::sample_load(path.c_str(), sound::LOOP_NORMAL));
-        wait_ms(300);
-        sound::set_paused(channel, true);
+        const auto sample = sound::sample_load(path.c_str(), sound::LOOP_NORMAL);
+        int channel = sound::NO_CHANNEL;
+        played = audio.step([&] { channel = sound::play_sound(sound::FREE_CHANNEL, sample); });
+        audio.wait_past(played, 0.3);
+        paused = audio.step([&] { sound::set_paused(channel, true); });
       },
-      700);
-  EXPECT_GT(output.peak(), 12000);
-  EXPECT_EQ(output.tail_peak(0.35), 0);
+      0.7);
+  EXPECT_GT(output.peak(played, paused), 12000);
+  EXPECT_EQ(output.peak_after(paused), 0);
 }
 
 // Streams decode while they play, converted to the device's rate and channels;
@@ -226,12 +230,13 @@ TEST_F(SoundLibraryTest, StreamsReachTheOutputOnceOrLooped) {
         [&] {
           const auto stream = sound::stream_open(path.c_str(), c.looped ? sound::LOOP_NORMAL : sound::LOOP_OFF);
           ASSERT_FALSE(stream.is_null());
-          const int channel = sound::stream_play(sound::FREE_CHANNEL, stream);
+          int channel = sound::NO_CHANNEL;
+          const OutputSpan played = audio.step([&] { channel = sound::stream_play(sound::FREE_CHANNEL, stream); });
           ASSERT_NE(channel, sound::NO_CHANNEL);
-          wait_ms(900);
+          audio.wait_past(played, 0.9);
           playing = sound::is_playing(channel);
         },
-        0);
+        0.0);
     EXPECT_EQ(playing, c.playing_at_end);
     EXPECT_NEAR(output.peak(), 16384, 1200);
     EXPECT_NEAR(output.tail_peak(0.2), c.late_peak, 1200);
@@ -244,25 +249,29 @@ TEST_F(SoundLibraryTest, TwoStreamsPlayAtOnce) {
   int a = sound::NO_CHANNEL;
   int b = sound::NO_CHANNEL;
   bool b_alone = false;
+  OutputSpan played, stopped;
   const Output output = record(
       4,
       [&] {
         const auto stream_a = sound::stream_open(path_a.c_str(), sound::LOOP_NORMAL);
         const auto stream_b = sound::stream_open(path_b.c_str(), sound::LOOP_NORMAL);
-        a = sound::stream_play(sound::FREE_CHANNEL, stream_a);
-        b = sound::stream_play(sound::FREE_CHANNEL, stream_b);
-        wait_ms(400);
+        played = audio.step([&] {
+          const test_support::AudioThreadHold same_buffer;
+          a = sound::stream_play(sound::FREE_CHANNEL, stream_a);
+          b = sound::stream_play(sound::FREE_CHANNEL, stream_b);
+        });
+        audio.wait_past(played, 0.4);
         EXPECT_TRUE(sound::is_playing(a));
         EXPECT_TRUE(sound::is_playing(b));
-        sound::stream_stop(stream_a);
+        stopped = audio.step([&] { sound::stream_stop(stream_a); });
         b_alone = !sound::is_playing(a) && sound::is_playing(b);
       },
-      400);
+      0.4);
   EXPECT_NE(a, b);
   EXPECT_TRUE(b_alone);
-  // Two equal sines in phase add up while both play; one remains at the end.
-  EXPECT_NEAR(output.peak(0, 0.35), 16384, 1500);
-  EXPECT_NEAR(output.tail_peak(0.25), 8192, 800);
+  // Two equal sines in phase add up while both play; one remains after the stop.
+  EXPECT_NEAR(output.peak(played, stopped), 16384, 1500);
+  EXPECT_NEAR(output.peak_after(stopped), 8192, 800);
 }
 
 TEST_F(SoundLibraryTest, ClosedStreamStopsAndItsHandleGoesInert) {
@@ -281,17 +290,20 @@ TEST_F(SoundLibraryTest, ClosedStreamStopsAndItsHandleGoesInert) {
 TEST_F(SoundLibraryTest, ModuleVolumeIsProportionalAndSilentAtZero) {
   const std::string path = fixture("square.mod", test_support::square_wave_module(100));
   auto heard = [&](int volume) {
+    OutputSpan played;
     const Output output = record(
         4,
         [&] {
           const auto song = sound::song_load(path.c_str());
           ASSERT_FALSE(song.is_null());
           sound::song_set_master_volume(song, volume);
-          ASSERT_TRUE(sound::song_play(song));
+          bool started = false;
+          played = audio.step([&] { started = sound::song_play(song); });
+          ASSERT_TRUE(started);
           EXPECT_TRUE(sound::song_is_playing(song));
         },
-        700);
-    return output.peak(0.3, 0.7);
+        0.4);
+    return output.peak_after(played);
   };
   const int full = heard(255);
   ASSERT_GT(full, 2000);
@@ -306,32 +318,36 @@ TEST_F(SoundLibraryTest, SongsPauseResumeReplaceAndStop) {
   const std::string loud = fixture("loud.mod", test_support::square_wave_module(100));
   const std::string soft = fixture("soft.mod", test_support::square_wave_module(50));
   bool playing_after_stop = true;
+  OutputSpan played, paused, resumed, replaced, stopped;
   const Output output = record(
       4,
       [&] {
         const auto a = sound::song_load(loud.c_str());
         const auto b = sound::song_load(soft.c_str());
-        ASSERT_TRUE(sound::song_play(a));
-        wait_ms(400);
-        sound::song_set_paused(a, true);
-        wait_ms(400);
-        sound::song_set_paused(a, false);
-        wait_ms(400);
-        ASSERT_TRUE(sound::song_play(b));
+        bool started = false;
+        played = audio.step([&] { started = sound::song_play(a); });
+        ASSERT_TRUE(started);
+        audio.wait_past(played, 0.4);
+        paused = audio.step([&] { sound::song_set_paused(a, true); });
+        audio.wait_past(paused, 0.4);
+        resumed = audio.step([&] { sound::song_set_paused(a, false); });
+        audio.wait_past(resumed, 0.4);
+        replaced = audio.step([&] { started = sound::song_play(b); });
+        ASSERT_TRUE(started);
         EXPECT_FALSE(sound::song_is_playing(a));
         EXPECT_TRUE(sound::song_is_playing(b));
-        wait_ms(400);
-        sound::song_stop(b);
+        audio.wait_past(replaced, 0.4);
+        stopped = audio.step([&] { sound::song_stop(b); });
         playing_after_stop = sound::song_is_playing(b);
       },
-      400);
+      0.4);
   EXPECT_FALSE(playing_after_stop);
-  const int full = output.peak(0.1, 0.35);
+  const int full = output.peak(played, paused);
   ASSERT_GT(full, 2000);
-  EXPECT_EQ(output.peak(0.55, 0.75), 0) << "paused";
-  EXPECT_NEAR(output.peak(0.95, 1.15), full, full / 10) << "resumed";
-  EXPECT_NEAR(output.peak(1.35, 1.55), full / 2, full / 10) << "the second song in place of the first";
-  EXPECT_EQ(output.tail_peak(0.25), 0) << "stopped";
+  EXPECT_EQ(output.peak(paused, resumed), 0) << "paused";
+  EXPECT_NEAR(output.peak(resumed, replaced), full, full / 10) << "resumed";
+  EXPECT_NEAR(output.peak(replaced, stopped), full / 2, full / 10) << "the second song in place of the first";
+  EXPECT_EQ(output.peak_after(stopped), 0) << "stopped";
 }
 
 // SDL_mixer reads no MPEG layer II; such a sample is decoded through FFmpeg.
@@ -351,7 +367,7 @@ TEST_F(SoundLibraryTest, AnMp2FileLoadsAndPlaysAsASample) {
         ASSERT_FALSE(sample.is_null());
         EXPECT_NE(sound::play_sound(sound::FREE_CHANNEL, sample), sound::NO_CHANNEL);
       },
-      700);
+      0.7);
   EXPECT_NEAR(output.peak(), 16384, 2000);
   EXPECT_LT(output.tail_peak(0.2), 50);
 }

@@ -5,18 +5,17 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "tests/support/audio_fixture.h"
 #include "tests/support/test_support.h"
 
 namespace sound = platform::sound;
+using test_support::DEVICE_BUFFER_SECONDS;
+using test_support::OutputSpan;
 using test_support::TempDir;
-using test_support::wait_ms;
 
 namespace {
 
@@ -310,11 +309,13 @@ TEST_F(SoundManagerTest, PlaySoundsOnceAndPlayLoopedGoesOn) {
       const SoundEntry& entry = manager.get_entries()[0];
       ASSERT_EQ(entry.kind, c.kind);
       manager.set_volume(255);
-      if (c.looped)
-        manager.play_looped(id);
-      else
-        manager.play(id);
-      wait_ms(700);
+      const OutputSpan played = audio.step([&] {
+        if (c.looped)
+          manager.play_looped(id);
+        else
+          manager.play(id);
+      });
+      audio.wait_past(played, 0.7);
       playing = c.kind == SOUND_MODULE ? sound::song_is_playing(entry.module) : sound::is_playing(entry.channel);
     }
     EXPECT_EQ(playing, c.looped);
@@ -331,8 +332,7 @@ TEST_F(SoundManagerTest, PlaySoundsOnceAndPlayLoopedGoesOn) {
 // silent while paused, gone when stopped.
 TEST_F(SoundManagerTest, ModulesPlayAtTheVolumePauseAndStop) {
   const std::string path = fixture("square.mod", test_support::square_wave_module(100));
-  using Clock = std::chrono::steady_clock;
-  std::vector<double> at;  // seconds after the play: half volume, pause, resume, stop
+  OutputSpan played, halved, paused, resumed, stopped;  // where each step took effect
   bool playing_after_play = false, playing_after_stop = true;
   {
     SoundManager manager;
@@ -341,38 +341,34 @@ TEST_F(SoundManagerTest, ModulesPlayAtTheVolumePauseAndStop) {
     ASSERT_EQ(manager.get_entries()[0].kind, SOUND_MODULE);
     ASSERT_FALSE(manager.get_entries()[0].module.is_null());
     manager.set_volume(255);
-    manager.play(id);
-    const Clock::time_point played = Clock::now();
-    const auto mark = [&] { at.push_back(std::chrono::duration<double>(Clock::now() - played).count()); };
+    played = audio.step([&] { manager.play(id); });
     playing_after_play = sound::song_is_playing(manager.get_entries()[0].module);
-    wait_ms(400);
-    manager.set_volume(128);
-    mark();
-    wait_ms(400);
-    manager.pause_all(true);
-    mark();
-    wait_ms(400);
-    manager.pause_all(false);
-    mark();
-    wait_ms(400);
-    manager.stop(id);
-    mark();
+    audio.wait_past(played, 0.4);
+    halved = audio.step([&] { manager.set_volume(128); });
+    audio.wait_past(halved, 0.4);
+    paused = audio.step([&] { manager.pause_all(true); });
+    audio.wait_past(paused, 0.4);
+    resumed = audio.step([&] { manager.pause_all(false); });
+    audio.wait_past(resumed, 0.4);
+    stopped = audio.step([&] { manager.stop(id); });
     playing_after_stop = sound::song_is_playing(manager.get_entries()[0].module);
-    wait_ms(300);
+    audio.wait_past(stopped, 0.3);
   }
   EXPECT_TRUE(playing_after_play);
   EXPECT_FALSE(playing_after_stop);
-  // The output's clock from the play on, which the device reached after the load.
   const test_support::DiskAudioOutput output = test_support::read_disk_audio(dir.file("out.raw"));
-  const double played = onset(output, 1000);
-  ASSERT_GE(played, 0.0) << "never heard";
-  const auto between = [&](double from, double to) { return output.peak(played + from + 0.1, played + to - 0.05); };
-  const int full = between(0, at[0]);
+  // The module starts loud, so its onset shows that a step takes effect in
+  // the first buffer that its span allows.
+  const double heard = onset(output, 1000);
+  ASSERT_GE(heard, 0.0) << "never heard";
+  EXPECT_GE(heard, played.from);
+  EXPECT_LT(heard, played.to + DEVICE_BUFFER_SECONDS);
+  const int full = output.peak(played, halved);
   ASSERT_GT(full, 2000);
-  EXPECT_NEAR(between(at[0], at[1]), full / 2, full / 10) << "at half the volume";
-  EXPECT_EQ(between(at[1], at[2]), 0) << "paused";
-  EXPECT_NEAR(between(at[2], at[3]), full / 2, full / 10) << "resumed";
-  EXPECT_EQ(output.peak(played + at[3] + 0.1, output.seconds()), 0) << "stopped";
+  EXPECT_NEAR(output.peak(halved, paused), full / 2, full / 10) << "at half the volume";
+  EXPECT_EQ(output.peak(paused, resumed), 0) << "paused";
+  EXPECT_NEAR(output.peak(resumed, stopped), full / 2, full / 10) << "resumed";
+  EXPECT_EQ(output.peak_after(stopped), 0) << "stopped";
 }
 
 // What the player hears: a played WAV (sample or stream) at its volume, and
@@ -403,8 +399,8 @@ TEST_F(SoundManagerTest, PlayedSoundsReachTheOutput) {
       ASSERT_EQ(manager.get_entries()[0].kind, c.file_bytes > 20000 ? SOUND_STREAM : SOUND_SAMPLE);
       if (c.volume >= 0) manager.set_volume(static_cast<unsigned char>(c.volume));
       if (c.paused) manager.pause_all(true);
-      manager.play(id);
-      wait_ms(300);
+      const OutputSpan played = audio.step([&] { manager.play(id); });
+      audio.wait_past(played, 0.3);
     }
     const int peak = output_peak(dir.file("out.raw"));
     if (c.audible)

@@ -1,10 +1,13 @@
 #include "tests/support/audio_fixture.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <system_error>
 #include <thread>
 
 namespace test_support {
@@ -87,6 +90,14 @@ int DiskAudioOutput::peak() const {
   return best;
 }
 
+int DiskAudioOutput::peak(const OutputSpan& after, const OutputSpan& before) const {
+  return peak(after.to + 2 * DEVICE_BUFFER_SECONDS, before.from - 2 * DEVICE_BUFFER_SECONDS);
+}
+
+int DiskAudioOutput::peak_after(const OutputSpan& step) const {
+  return peak(step.to + 2 * DEVICE_BUFFER_SECONDS, seconds());
+}
+
 DiskAudioOutput read_disk_audio(const std::string& path, int rate, int channels) {
   const std::string raw = read_file(path);
   DiskAudioOutput output;
@@ -98,5 +109,51 @@ DiskAudioOutput read_disk_audio(const std::string& path, int rate, int channels)
 }
 
 void wait_ms(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+double DiskAudioClock::now() const {
+  std::error_code error;
+  const auto bytes = std::filesystem::file_size(path, error);
+  if (error) return 0.0;  // the device has not created it yet
+  return static_cast<double>(bytes / frame_bytes) / rate;
+}
+
+OutputSpan DiskAudioClock::step(const std::function<void()>& change) const {
+  const double before = now();
+  change();
+  return {before, now() + DEVICE_BUFFER_SECONDS};
+}
+
+void DiskAudioClock::wait_until(double seconds) const {
+  using Clock = std::chrono::steady_clock;
+  double written = now();
+  Clock::time_point grew = Clock::now();
+  while (written < seconds) {
+    wait_ms(2);
+    const double later = now();
+    if (later > written) {
+      written = later;
+      grew = Clock::now();
+    } else if (Clock::now() - grew > std::chrono::seconds(HANG_SECONDS)) {
+      ADD_FAILURE() << "the audio output stopped growing at " << written << " s, short of " << seconds << " s";
+      return;
+    }
+  }
+}
+
+// SDL numbers the devices that SDL_OpenAudioDevice opens from 2 up; a test
+// process opens only the sound library's.
+AudioThreadHold::AudioThreadHold() {
+  for (SDL_AudioDeviceID id = 2; id < 16 && device == 0; ++id)
+    if (SDL_GetAudioDeviceStatus(id) == SDL_AUDIO_PLAYING) device = id;
+  if (device == 0) {
+    ADD_FAILURE() << "no audio device plays";
+    return;
+  }
+  SDL_LockAudioDevice(device);
+}
+
+AudioThreadHold::~AudioThreadHold() {
+  if (device != 0) SDL_UnlockAudioDevice(device);
+}
 
 }  // namespace test_support
