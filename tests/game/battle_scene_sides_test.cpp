@@ -173,13 +173,14 @@ struct Shot {
 // 0.3 off a wall and 100 x the level off a castle; a fireball 1 off a wall
 // above 1.5, else 1000 + 100 x its side's mages (1 and 2) off the castle. A
 // fireball starts 0.45 short of its wall or castle and flies 0.1 a frame.
+// The castles stand at 7100 and 9600.
 const Shot SHOTS[] = {
-    {"player's arrow at the opponent's soldier", 0, ARROW, {-0.5f, 0.4f, -1.5f}, SOLDIER, 1.8f, 1600 - 111},
-    {"opponent's arrow at the player's soldier", 1, ARROW, {-0.1f, 0.5f, -1.5f}, SOLDIER, 2.5f, 1100 - 77},
+    {"player's arrow at the opponent's soldier", 0, ARROW, {-0.5f, 0.4f, -1.5f}, SOLDIER, 1.8f, ENEMY_SOLDIER_HP - 111},
+    {"opponent's arrow at the player's soldier", 1, ARROW, {-0.1f, 0.5f, -1.5f}, SOLDIER, 2.5f, PLAYER_SOLDIER_HP - 77},
     {"player's arrow at the opponent's wall", 0, ARROW, {1.45f, 1.0f, -1.5f}, WALL, 1.8f, 1.79f},
     {"opponent's arrow at the player's wall", 1, ARROW, {-1.35f, 1.0f, -1.5f}, WALL, 2.5f, 2.49f},
-    {"player's stone at the opponent's soldier", 0, STONE, {-0.3f, 0.1f, -1.5f}, SOLDIER, 1.8f, 1600 - 600},
-    {"opponent's stone at the player's soldier", 1, STONE, {0.0f, 0.1f, -1.5f}, SOLDIER, 2.5f, 1100 - 900},
+    {"player's stone at the opponent's soldier", 0, STONE, {-0.3f, 0.1f, -1.5f}, SOLDIER, 1.8f, ENEMY_SOLDIER_HP - 600},
+    {"opponent's stone at the player's soldier", 1, STONE, {0.0f, 0.1f, -1.5f}, SOLDIER, 2.5f, PLAYER_SOLDIER_HP - 900},
     {"player's stone at the opponent's wall", 0, STONE, {1.8f, 0.9f, -1.5f}, WALL, 1.8f, 1.5f},
     // Above the opponent's own wall height: it must meet the player's wall.
     {"opponent's stone at the player's wall", 1, STONE, {-2.1f, 1.6f, -1.5f}, WALL, 2.5f, 2.2f},
@@ -188,20 +189,9 @@ const Shot SHOTS[] = {
     {"opponent's stone at the player's castle", 1, STONE, {-4.15f, 2.35f, -1.5f}, CASTLE, 2.5f, 7100 - 300},
     {"player's fireball at the opponent's wall", 0, FIREBALL, {1.3f, 1.0f, -1.0f}, WALL, 1.8f, 0.8f},
     {"opponent's fireball at the player's wall", 1, FIREBALL, {-1.8f, 1.0f, -1.0f}, WALL, 2.5f, 1.5f},
-    {"player's fireball over the opponent's low wall at its castle",
-     0,
-     FIREBALL,
-     {3.8f, 1.0f, -1.0f},
-     CASTLE,
-     1.2f,
-     9600 - 1100},
-    {"opponent's fireball over the player's low wall at its castle",
-     1,
-     FIREBALL,
-     {-4.3f, 1.0f, -1.0f},
-     CASTLE,
-     1.4f,
-     7100 - 1200},
+    // Over the target's wall, 1.5 high or lower, to its castle.
+    {"player's fireball at the opponent's castle", 0, FIREBALL, {3.8f, 1.0f, -1.0f}, CASTLE, 1.2f, 9600 - 1100},
+    {"opponent's fireball at the player's castle", 1, FIREBALL, {-4.3f, 1.0f, -1.0f}, CASTLE, 1.4f, 7100 - 1200},
 };
 
 void throw_missile(const Shot& s) {
