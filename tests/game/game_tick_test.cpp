@@ -23,6 +23,7 @@
 #include "game/screen_state.h"
 #include "game/side_state.h"
 #include "game/spells.h"
+#include "tests/game/side_records.h"
 
 namespace {
 
@@ -163,7 +164,12 @@ TEST_F(GameTick, LevelResearchPointsStopAtAHundred) {
   EXPECT_EQ(level_research_points, 100);
 }
 
+// Each castle by its own maximum (9000 and 12000) and regeneration (3 and 5).
 TEST_F(GameTick, CastlesRegainAndStayBelowTheirMaximum) {
+  player_side.castle_hp_max = 9000;
+  player_side.castle_regen = 3;
+  enemy_side.castle_hp_max = 12000;
+  enemy_side.castle_regen = 5;
   struct CastleCase {
     bool home_guard;
     int player_hp;
@@ -172,9 +178,10 @@ TEST_F(GameTick, CastlesRegainAndStayBelowTheirMaximum) {
     int enemy_after;
   };
   const CastleCase cases[] = {
-      {false, 9000, 9000, 9000, 9001},
-      {false, 12000, 10000, 12000, 10000},
-      {true, 9000, 9001, 10000, 10000},
+      {false, 8000, 8000, 8000, 8005},
+      {false, 9500, 9000, 12500, 12000},
+      {true, 8000, 8003, 12000, 12000},
+      {true, 8999, 9000, 11998, 12000},
   };
   for (const CastleCase& c : cases) {
     research_home_guard = c.home_guard;
@@ -185,6 +192,46 @@ TEST_F(GameTick, CastlesRegainAndStayBelowTheirMaximum) {
     EXPECT_EQ(enemy_side.castle_hp, c.enemy_after) << c.home_guard << " " << c.enemy_hp;
   }
   research_home_guard = false;
+}
+
+// Each side's soldier at the other side's wall and castle, as the battle
+// frame's contact pass leaves it: one tick wears that wall by 0.01 or takes
+// the soldier's damage (37 and 32 at the smithy levels 4 and 5) off that
+// castle, and the soldier's own side keeps its wall and castle. The
+// opponent's castle regains its 5 on every tick; the player's, without the
+// home guard, nothing. The opponent has nothing to spend on walls.
+TEST_F(GameTick, EachSidesSoldierWearsTheOtherSidesWallAndCastle) {
+  const struct {
+    const char* name;
+    int side;
+    int state;
+    float player_wall;
+    float enemy_wall;
+    int player_castle;
+    int enemy_castle;
+  } cases[] = {
+      {"player's soldier at the opponent's wall", 0, UNIT_AT_WALL, 2.5f, 1.79f, 7100, 9605},
+      {"opponent's soldier at the player's wall", 1, UNIT_AT_WALL, 2.49f, 1.8f, 7100, 9605},
+      {"player's soldier at the opponent's castle", 0, UNIT_AT_CASTLE, 2.5f, 1.8f, 7100, 9600 - 37 + 5},
+      {"opponent's soldier at the player's castle", 1, UNIT_AT_CASTLE, 2.5f, 1.8f, 7100 - 32, 9605},
+  };
+  research_fortification = false;
+  enemy_caustic = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    side_records::set_apart();
+    enemy_side.gold = enemy_side.stone = enemy_side.mana = 0;
+    player_army.clear();
+    enemy_army.clear();
+    Army& army = c.side == 0 ? player_army : enemy_army;
+    army.add_unit(c.side == 0 ? UNIT_LIGHT : UNIT_SKELETON);
+    army.units[0].state = c.state;
+    tick();
+    EXPECT_FLOAT_EQ(c.player_wall, player_side.wall_height);
+    EXPECT_FLOAT_EQ(c.enemy_wall, enemy_side.wall_height);
+    EXPECT_EQ(c.player_castle, player_side.castle_hp);
+    EXPECT_EQ(c.enemy_castle, enemy_side.castle_hp);
+  }
 }
 
 TEST_F(GameTick, OpponentPlaysEveryRunningTick) {
@@ -284,8 +331,12 @@ TEST_F(DamageSampling, OtherScreensDelayTheSampleToTheFirstBattleTick) {
   EXPECT_EQ(graph_tick_counter, 1);
 }
 
+// The last ticks of a battle leave the castles at 4996 and 7990 and their
+// losses of the last tick booked but not yet in the totals; the level start
+// forgets both.
 TEST_F(DamageSampling, ANewLevelsStartingHitPointsAreNoDamage) {
-  tick();  // the last tick of a battle: castles at 5000 and 8000
+  tick();
+  hit_and_tick(4, 10);
   player_side.castle_hp = 20000;
   enemy_side.castle_hp = 99000;
   reset_damage_sampling();  // the level start
@@ -296,6 +347,7 @@ TEST_F(DamageSampling, ANewLevelsStartingHitPointsAreNoDamage) {
   hit_and_tick(0, 30);
   tick();
   EXPECT_EQ(player_graph.total, 30);
+  EXPECT_EQ(enemy_graph.total, 0);
 }
 
 TEST_F(GameTick, SurvivalLevelOverAWholeRun) {
