@@ -30,6 +30,7 @@ bool last_logo_shown = false;
 bool credits_fire_ready = false;
 float highlight_size = 41.0f;
 float highlight_step = 0.0f;
+bool highlight_step_fixed = false;
 float highlight_alpha = 0.6f;
 float pulse_offset = 0.0f;
 float pulse_alpha = 1.0f;
@@ -151,10 +152,9 @@ void burn(ParticleEmitter& fire) {
 // The square of the swords over the current mission's button, growing and
 // shrinking between its limits at the speed fixed when it was first drawn.
 void draw_mission_highlight() {
-  static bool step_fixed = false;  // at the first call that knows the frame rate
-  if (!step_fixed && frame_timer.fps > 0.0) {
+  if (!highlight_step_fixed && frame_timer.fps > 0.0) {
     highlight_step = HIGHLIGHT_PIXELS_PER_SECOND / static_cast<float>(frame_timer.fps);
-    step_fixed = true;
+    highlight_step_fixed = true;
   }
   highlight_size += highlight_step;
   if (highlight_size > HIGHLIGHT_MAX || highlight_size < HIGHLIGHT_MIN) highlight_step = -highlight_step;
@@ -297,10 +297,16 @@ Vector2 control_centre(const GuiScreen& screen, const std::string& id) {
   return Vector2(control->x + control->width / 2.0f, control->y + control->height / 2.0f);
 }
 
+std::set<std::pair<const GuiScreen*, std::string>>& reported_missing_controls() {
+  // Built at its first use, so its place in the start-up order never matters.
+  static std::set<std::pair<const GuiScreen*, std::string>> reported;
+  return reported;
+}
+
 GuiControl* needed_control(GuiScreen& screen, const std::string& id) {
   GuiControl* control = screen.get_control(id);
   if (control) return control;
-  static std::set<std::pair<const GuiScreen*, std::string>> reported;
-  if (reported.insert({&screen, id}).second) screen.log.write_line(format_string("Missing control : %s", id.c_str()));
+  if (reported_missing_controls().insert({&screen, id}).second)
+    screen.log.write_line(format_string("Missing control : %s", id.c_str()));
   return nullptr;
 }

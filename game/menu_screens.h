@@ -3,7 +3,9 @@
 // the level select with its highlight and research pointer.
 #pragma once
 
+#include <set>
 #include <string>
+#include <utility>
 
 #include "engine/core/vector.h"
 #include "engine/gui/gui_screen.h"
@@ -19,6 +21,7 @@ extern bool last_logo_shown;
 extern bool credits_fire_ready;
 extern float highlight_size;
 extern float highlight_step;
+extern bool highlight_step_fixed;  // by the first frame that knows the frame rate
 extern float highlight_alpha;
 extern float pulse_offset;
 extern float pulse_alpha;
@@ -43,3 +46,5 @@ Vector2 control_centre(const GuiScreen& screen, const std::string& id);
 // A control that a drawing step needs: null when the screen lacks it, and then
 // one line in the screen's log the first time it is asked for.
 GuiControl* needed_control(GuiScreen& screen, const std::string& id);
+// The controls of each screen that needed_control has reported missing.
+std::set<std::pair<const GuiScreen*, std::string>>& reported_missing_controls();

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -22,6 +23,7 @@
 #include "game/game_globals.h"
 #include "game/mission_setup.h"
 #include "game/mouse_input.h"
+#include "game/screen_state.h"
 #include "tests/game/screen_test_support.h"
 #include "tests/support/game_data.h"
 
@@ -32,6 +34,56 @@ constexpr int HEIGHT = 240;
 
 std::uint32_t clock_ms = 1000;
 
+// The globals these screens read and change, as the program starts with them:
+// taken before the first case runs and given back before every case, so that
+// no case sees what one before it left.
+struct ScreenGlobals {
+  float globe_angle = ::globe_angle;
+  float web_text_green = ::web_text_green;
+  float web_text_step = ::web_text_step;
+  bool intro_music_started = ::intro_music_started;
+  float logo_alpha = ::logo_alpha;
+  float logo_step = ::logo_step;
+  bool first_logo_done = ::first_logo_done;
+  bool last_logo_shown = ::last_logo_shown;
+  float highlight_size = ::highlight_size;
+  float highlight_step = ::highlight_step;
+  bool highlight_step_fixed = ::highlight_step_fixed;
+  float highlight_alpha = ::highlight_alpha;
+  float pulse_offset = ::pulse_offset;
+  float pulse_alpha = ::pulse_alpha;
+  bool research_hint_pending = ::research_hint_pending;
+  bool research_hover = ::research_hover;
+  int current_level = ::current_level;
+  ScreenState screen_state = ::screen_state;
+  int last_drawn_screen = ::last_drawn_screen;
+  int last_music_screen = ::last_music_screen;
+
+  void restore() const {
+    ::globe_angle = globe_angle;
+    ::web_text_green = web_text_green;
+    ::web_text_step = web_text_step;
+    ::intro_music_started = intro_music_started;
+    ::logo_alpha = logo_alpha;
+    ::logo_step = logo_step;
+    ::first_logo_done = first_logo_done;
+    ::last_logo_shown = last_logo_shown;
+    ::highlight_size = highlight_size;
+    ::highlight_step = highlight_step;
+    ::highlight_step_fixed = highlight_step_fixed;
+    ::highlight_alpha = highlight_alpha;
+    ::pulse_offset = pulse_offset;
+    ::pulse_alpha = pulse_alpha;
+    ::research_hint_pending = research_hint_pending;
+    ::research_hover = research_hover;
+    ::current_level = current_level;
+    ::screen_state = screen_state;
+    ::last_drawn_screen = last_drawn_screen;
+    ::last_music_screen = last_music_screen;
+  }
+};
+const ScreenGlobals AT_START;
+
 class MenuScreensTest : public screen_test::ScreenTest {
  protected:
   MenuScreensTest() : ScreenTest(WIDTH, HEIGHT) {}
@@ -39,6 +91,9 @@ class MenuScreensTest : public screen_test::ScreenTest {
   void SetUp() override {
     ScreenTest::SetUp();
     if (!ready()) return;
+    AT_START.restore();
+    reported_missing_controls().clear();
+    log_lines_before = screen_test::log_lines(level_select_screen, start_dir).size();
     load_phase = 3;
     clock_ms = 1000;
     platform::set_test_millisecond_clock([] { return clock_ms; });
@@ -48,6 +103,12 @@ class MenuScreensTest : public screen_test::ScreenTest {
     controls.clear();
     platform::set_test_millisecond_clock({});
     ScreenTest::TearDown();
+  }
+
+  // The lines the level select's log got in this case (the log is the program's).
+  std::vector<std::string> new_log_lines() const {
+    const std::vector<std::string> lines = screen_test::log_lines(level_select_screen, start_dir);
+    return {lines.begin() + static_cast<std::ptrdiff_t>(std::min(log_lines_before, lines.size())), lines.end()};
   }
 
   GuiButton* add_button(GuiScreen& screen, const std::string& id, float x, float y, float w, float h, GLuint picture) {
@@ -69,9 +130,11 @@ class MenuScreensTest : public screen_test::ScreenTest {
   }
 
   std::vector<std::unique_ptr<GuiControl>> controls;
+  std::size_t log_lines_before = 0;
 };
 
-// Kept first: the square's speed is fixed by the first call of the run.
+// The square's speed is fixed by its first frame of the run (the fixture
+// gives each case a run of its own).
 TEST_F(MenuScreensTest, TheMissionSquareGrowsAndShrinksAtTheSpeedOfItsFirstFrame) {
   if (!ready()) return;
   current_level = 0;
@@ -184,7 +247,7 @@ TEST_F(MenuScreensTest, AMissingControlSkipsItsStepWithOneLogLine) {
   const float size = highlight_size;
   for (int i = 0; i < 5; ++i) draw_level_button_highlight();
   EXPECT_NE(highlight_size, size) << "the square's own step still runs";
-  EXPECT_EQ(screen_test::log_lines(level_select_screen, start_dir),
+  EXPECT_EQ(new_log_lines(),
             (std::vector<std::string>{"Missing control : ID_BUTTON2", "Missing control : ID_BUT_VYZ"}));
   EXPECT_FLOAT_EQ(control_centre(level_select_screen, "ID_BUTTON2").x, 0.0f);
 }
@@ -314,6 +377,12 @@ class VideoScreenTest : public MenuScreensTest {
     if (!ready()) return;
     test_support::link_data_folder();
     AviPlayer::reset_shared_clock();
+    // Players that never opened a file, as the program starts with them: a
+    // failed open keeps the frame count of the file opened before.
+    for (AviPlayer* video : {&intro_video, &outro_video}) {
+      video->close();
+      video->frame_count = 0;
+    }
   }
   // Frames of the screen, the clock moving by step ms a frame, until it is
   // left; answers the seconds the screen was shown.
