@@ -27,6 +27,7 @@ float logo_alpha = 0.0f;
 float logo_step = 0.012f;
 bool first_logo_done = false;
 bool last_logo_shown = false;
+std::optional<Quad2D> logo_quad;
 bool credits_fire_ready = false;
 float highlight_size = 41.0f;
 float highlight_step = 0.0f;
@@ -216,16 +217,17 @@ void render_main_menu() {
 }
 
 void render_logos() {
-  static Quad2D logo_quad = make_logo_quad();
+  if (!logo_quad) logo_quad = make_logo_quad();
+  Quad2D& quad = *logo_quad;
   logo_alpha += frame_scaled(logo_step);
   // Each limit turns the fade once (see turn_at_limits).
   if (logo_alpha > 1.0f && logo_step > 0.0f) logo_step = -logo_step;
   if (logo_alpha < 0.0f && logo_step < 0.0f) {  // the picture has faded in and out again
     if (last_logo_shown) screen_state = SCREEN_INTRO;
     logo_step = -logo_step;
-    logo_quad.texture = gl_name(tex_web_logo);
+    quad.texture = gl_name(tex_web_logo);
     if (first_logo_done) {
-      logo_quad.texture = gl_name(tex_logo_title);
+      quad.texture = gl_name(tex_logo_title);
       last_logo_shown = true;
     }
     first_logo_done = true;
@@ -233,8 +235,8 @@ void render_logos() {
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glColor4f(1.0f, 1.0f, 1.0f, logo_alpha);
-  logo_quad.alpha_test = false;
-  logo_quad.draw();
+  quad.alpha_test = false;
+  quad.draw();
   glDisable(GL_BLEND);
 }
 

@@ -3,12 +3,14 @@
 // the level select with its highlight and research pointer.
 #pragma once
 
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
 
 #include "engine/core/vector.h"
 #include "engine/gui/gui_screen.h"
+#include "engine/render/quad_2d.h"
 
 extern float globe_angle;
 extern float web_text_green;
@@ -18,6 +20,8 @@ extern float logo_alpha;
 extern float logo_step;
 extern bool first_logo_done;
 extern bool last_logo_shown;
+// Made at the logos' first frame, for the screen size and the maker's picture.
+extern std::optional<Quad2D> logo_quad;
 extern bool credits_fire_ready;
 extern float highlight_size;
 extern float highlight_step;

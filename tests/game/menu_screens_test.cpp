@@ -26,6 +26,7 @@
 #include "game/screen_state.h"
 #include "tests/game/screen_test_support.h"
 #include "tests/support/game_data.h"
+#include "tests/support/menu_screen_state.h"
 
 namespace {
 
@@ -34,56 +35,6 @@ constexpr int HEIGHT = 240;
 
 std::uint32_t clock_ms = 1000;
 
-// The globals these screens read and change, as the program starts with them:
-// taken before the first case runs and given back before every case, so that
-// no case sees what one before it left.
-struct ScreenGlobals {
-  float globe_angle = ::globe_angle;
-  float web_text_green = ::web_text_green;
-  float web_text_step = ::web_text_step;
-  bool intro_music_started = ::intro_music_started;
-  float logo_alpha = ::logo_alpha;
-  float logo_step = ::logo_step;
-  bool first_logo_done = ::first_logo_done;
-  bool last_logo_shown = ::last_logo_shown;
-  float highlight_size = ::highlight_size;
-  float highlight_step = ::highlight_step;
-  bool highlight_step_fixed = ::highlight_step_fixed;
-  float highlight_alpha = ::highlight_alpha;
-  float pulse_offset = ::pulse_offset;
-  float pulse_alpha = ::pulse_alpha;
-  bool research_hint_pending = ::research_hint_pending;
-  bool research_hover = ::research_hover;
-  int current_level = ::current_level;
-  ScreenState screen_state = ::screen_state;
-  int last_drawn_screen = ::last_drawn_screen;
-  int last_music_screen = ::last_music_screen;
-
-  void restore() const {
-    ::globe_angle = globe_angle;
-    ::web_text_green = web_text_green;
-    ::web_text_step = web_text_step;
-    ::intro_music_started = intro_music_started;
-    ::logo_alpha = logo_alpha;
-    ::logo_step = logo_step;
-    ::first_logo_done = first_logo_done;
-    ::last_logo_shown = last_logo_shown;
-    ::highlight_size = highlight_size;
-    ::highlight_step = highlight_step;
-    ::highlight_step_fixed = highlight_step_fixed;
-    ::highlight_alpha = highlight_alpha;
-    ::pulse_offset = pulse_offset;
-    ::pulse_alpha = pulse_alpha;
-    ::research_hint_pending = research_hint_pending;
-    ::research_hover = research_hover;
-    ::current_level = current_level;
-    ::screen_state = screen_state;
-    ::last_drawn_screen = last_drawn_screen;
-    ::last_music_screen = last_music_screen;
-  }
-};
-const ScreenGlobals AT_START;
-
 class MenuScreensTest : public screen_test::ScreenTest {
  protected:
   MenuScreensTest() : ScreenTest(WIDTH, HEIGHT) {}
@@ -91,8 +42,7 @@ class MenuScreensTest : public screen_test::ScreenTest {
   void SetUp() override {
     ScreenTest::SetUp();
     if (!ready()) return;
-    AT_START.restore();
-    reported_missing_controls().clear();
+    test_support::MENU_SCREENS_AT_START.restore();
     log_lines_before = screen_test::log_lines(level_select_screen, start_dir).size();
     load_phase = 3;
     clock_ms = 1000;
