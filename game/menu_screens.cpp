@@ -27,9 +27,11 @@ float logo_alpha = 0.0f;
 float logo_step = 0.012f;
 bool first_logo_done = false;
 bool last_logo_shown = false;
+std::optional<Quad2D> logo_quad;
 bool credits_fire_ready = false;
 float highlight_size = 41.0f;
 float highlight_step = 0.0f;
+bool highlight_step_fixed = false;
 float highlight_alpha = 0.6f;
 float pulse_offset = 0.0f;
 float pulse_alpha = 1.0f;
@@ -151,10 +153,9 @@ void burn(ParticleEmitter& fire) {
 // The square of the swords over the current mission's button, growing and
 // shrinking between its limits at the speed fixed when it was first drawn.
 void draw_mission_highlight() {
-  static bool step_fixed = false;  // at the first call that knows the frame rate
-  if (!step_fixed && frame_timer.fps > 0.0) {
+  if (!highlight_step_fixed && frame_timer.fps > 0.0) {
     highlight_step = HIGHLIGHT_PIXELS_PER_SECOND / static_cast<float>(frame_timer.fps);
-    step_fixed = true;
+    highlight_step_fixed = true;
   }
   highlight_size += highlight_step;
   if (highlight_size > HIGHLIGHT_MAX || highlight_size < HIGHLIGHT_MIN) highlight_step = -highlight_step;
@@ -216,16 +217,17 @@ void render_main_menu() {
 }
 
 void render_logos() {
-  static Quad2D logo_quad = make_logo_quad();
+  if (!logo_quad) logo_quad = make_logo_quad();
+  Quad2D& quad = *logo_quad;
   logo_alpha += frame_scaled(logo_step);
   // Each limit turns the fade once (see turn_at_limits).
   if (logo_alpha > 1.0f && logo_step > 0.0f) logo_step = -logo_step;
   if (logo_alpha < 0.0f && logo_step < 0.0f) {  // the picture has faded in and out again
     if (last_logo_shown) screen_state = SCREEN_INTRO;
     logo_step = -logo_step;
-    logo_quad.texture = gl_name(tex_web_logo);
+    quad.texture = gl_name(tex_web_logo);
     if (first_logo_done) {
-      logo_quad.texture = gl_name(tex_logo_title);
+      quad.texture = gl_name(tex_logo_title);
       last_logo_shown = true;
     }
     first_logo_done = true;
@@ -233,8 +235,8 @@ void render_logos() {
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glColor4f(1.0f, 1.0f, 1.0f, logo_alpha);
-  logo_quad.alpha_test = false;
-  logo_quad.draw();
+  quad.alpha_test = false;
+  quad.draw();
   glDisable(GL_BLEND);
 }
 
@@ -297,10 +299,16 @@ Vector2 control_centre(const GuiScreen& screen, const std::string& id) {
   return Vector2(control->x + control->width / 2.0f, control->y + control->height / 2.0f);
 }
 
+std::set<std::pair<const GuiScreen*, std::string>>& reported_missing_controls() {
+  // Built at its first use, so its place in the start-up order never matters.
+  static std::set<std::pair<const GuiScreen*, std::string>> reported;
+  return reported;
+}
+
 GuiControl* needed_control(GuiScreen& screen, const std::string& id) {
   GuiControl* control = screen.get_control(id);
   if (control) return control;
-  static std::set<std::pair<const GuiScreen*, std::string>> reported;
-  if (reported.insert({&screen, id}).second) screen.log.write_line(format_string("Missing control : %s", id.c_str()));
+  if (reported_missing_controls().insert({&screen, id}).second)
+    screen.log.write_line(format_string("Missing control : %s", id.c_str()));
   return nullptr;
 }

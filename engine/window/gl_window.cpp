@@ -17,6 +17,7 @@ std::vector<GlWindow*> gl_window_registry;
 Hwnd current_hwnd = nullptr;
 bool timer_start_pending = true;
 int gl_window_count = 0;
+bool colour_bits_filled = false;
 PixelFormatDescriptor pixel_format = [] {
   PixelFormatDescriptor pfd;
   pfd.size = 40;
@@ -29,8 +30,6 @@ PixelFormatDescriptor pixel_format = [] {
 }();
 
 namespace {
-
-bool colour_bits_filled = false;
 
 // The mouse-button messages and the event codes the game receives.
 struct MouseMapping {

@@ -69,6 +69,8 @@ extern std::vector<GlWindow*> gl_window_registry;
 extern platform::Hwnd current_hwnd;
 extern bool timer_start_pending;
 extern int gl_window_count;
+// The first window's creation fills the colour bits of pixel_format; later ones keep them.
+extern bool colour_bits_filled;
 extern platform::PixelFormatDescriptor pixel_format;
 
 bool default_on_init();

@@ -263,6 +263,7 @@ class BattleFacts : public BriefingRules {
     bonus_crate.reset();
     const EventBanner loaded = event_banner;
     event_banner.enabled = true;
+    event_banner.showing = event_banner.busy = false;  // a banner that a battle before left up
     script_random_values({1});
     event_banner.roll_event();
     script_random_values({});

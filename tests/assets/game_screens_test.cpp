@@ -49,6 +49,8 @@
 #include "tests/support/battle_view.h"
 #include "tests/support/game_data.h"
 #include "tests/support/gl_test_context.h"
+#include "tests/support/loaded_game.h"
+#include "tests/support/menu_screen_state.h"
 #include "tests/support/print_recorder.h"
 #include "tests/support/screen_probe.h"
 #include "tests/support/test_support.h"
@@ -122,8 +124,8 @@ using Controls = std::vector<ScriptControl>;
 // A disabled control is drawn at this share of its picture's colours.
 constexpr float DISABLED_TINT = 0.4f;
 
-// The game loaded at one window size: one process per resolution, since the screens are
-// laid out for the window size once, when the assets load.
+// The game loaded at one window size, afresh in every case: the screens are laid out for
+// the window size when the assets load.
 class GameScreens : public ::testing::TestWithParam<Resolution> {
  protected:
   void SetUp() override {
@@ -137,7 +139,8 @@ class GameScreens : public ::testing::TestWithParam<Resolution> {
     screen_width = size.width;
     screen_height = size.height;
     screen_test::set_frame_rate(60.0);
-    load_phase = 0;
+    test_support::forget_loaded_game();
+    test_support::MENU_SCREENS_AT_START.restore();
     game_on_init();
     game_on_resize(size.width, size.height);
   }

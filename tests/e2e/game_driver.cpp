@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <system_error>
 
 #include <signal.h>
 
@@ -31,6 +33,11 @@ constexpr int CLICK_SPACING_MS = 600;
 // than this (a program that no longer draws). The test display does not
 // repeat a held key (tests/run-with-display.sh).
 constexpr int KEY_HOLD_MAX_MS = 10000;
+// A loudness check hears this much sound.
+constexpr double HEARD_SECONDS = 0.5;
+// Sound mixed before a moment that may be written after it: the device's
+// buffer of 23 ms and the file's own buffer, with room to spare.
+constexpr double MIXED_AHEAD_SECONDS = 0.1;
 
 // The shipped "eng_config.cfi" but for the window's size.
 std::string engine_settings(int width, int height) {
@@ -74,7 +81,7 @@ GameProgram::~GameProgram() {
 
 bool GameProgram::start() {
   if (runner.joinable()) runner.join();
-  const std::string audio = folder + "/audio.raw";
+  const std::string audio = audio_file();
   running = true;
   runner = std::thread([this, audio] {
     result = test_support::run_child(
@@ -169,7 +176,21 @@ test_support::WindowPicture GameProgram::picture(const std::string& name) {
   return test_support::take_window_picture(window, folder + "/" + name);
 }
 
-int GameProgram::recent_loudness() const { return test_support::read_disk_audio(folder + "/audio.raw").tail_peak(0.5); }
+std::string GameProgram::audio_file() const { return folder + "/audio.raw"; }
+
+double GameProgram::audio_seconds() const {
+  const test_support::DiskAudioOutput format;
+  std::error_code error;
+  const std::uintmax_t bytes = fs::file_size(audio_file(), error);
+  return error ? 0.0 : static_cast<double>(bytes) / (format.rate * format.channels * sizeof(std::int16_t));
+}
+
+std::optional<int> GameProgram::loudness_after(double mark) const {
+  const double from = mark + MIXED_AHEAD_SECONDS;
+  const double to = from + HEARD_SECONDS;
+  if (!wait_until([&] { return !running || audio_seconds() >= to; }) || audio_seconds() < to) return std::nullopt;
+  return test_support::read_disk_audio(audio_file()).peak(from, to);
+}
 
 ChildResult GameProgram::finish() {
   if (runner.joinable()) runner.join();

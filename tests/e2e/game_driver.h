@@ -97,13 +97,20 @@ class GameProgram {
   void hover_at(int x, int y);
 
   test_support::WindowPicture picture(const std::string& name);
-  // The largest sample of the last half second of sound.
-  int recent_loudness() const;
+  // Seconds of sound the program has written so far, a mark for loudness_after.
+  double audio_seconds() const;
+  // The largest sample of the half second of sound the program plays after the
+  // mark; waits until it has written that much. The sound mixed just before
+  // the mark may still reach the file after it, so that much is skipped.
+  // Empty when the program ended first.
+  std::optional<int> loudness_after(double mark) const;
 
   test_support::ChildResult finish();
 
  private:
   void move_pointer(int x, int y);
+  // The sound the program plays, as SDL's disk audio driver writes it.
+  std::string audio_file() const;
   void xdo(const std::vector<std::string>& args);
   // The count of the frame timer, which the program takes once a frame; empty when its
   // memory can no longer be read, as it is while the program ends (a wait for frames ends

@@ -45,6 +45,16 @@ Mean mean(const WindowPicture& p, int x0, int y0, int x1, int y1) {
   return {static_cast<int>(r / n), static_cast<int>(g / n), static_cast<int>(b / n)};
 }
 
+// A JPEG file written to its end (the program may still be writing it): it
+// starts with its start marker, ends with its end marker and decodes. Empty
+// until then.
+WindowPicture whole_jpeg(const std::string& path, const std::string& ppm) {
+  const std::string bytes = test_support::read_file(path);
+  const bool whole =
+      bytes.size() > 4 && bytes.compare(0, 2, "\xff\xd8") == 0 && bytes.compare(bytes.size() - 2, 2, "\xff\xd9") == 0;
+  return whole ? test_support::read_picture(path, ppm) : WindowPicture{};
+}
+
 // Every run here keeps the player's progress as it was.
 class GameE2e : public GameTest {
  protected:
@@ -98,7 +108,6 @@ TEST_F(GameE2e, FromTheLogosThroughABattleBackToTheMenuAndOut) {
   for (int y = 15; y < 50; ++y)
     for (int x = 20; x < 420; ++x) green += address_green(menu.at(x, y));
   EXPECT_GT(green, 100) << "the address line";
-  EXPECT_GT(game->recent_loudness(), 300) << "the menu music plays";
 
   // The pointer moved onto a button, without a click, lights it. The cursor
   // picture hangs from the pointer, here past the button's bottom right.
@@ -110,17 +119,10 @@ TEST_F(GameE2e, FromTheLogosThroughABattleBackToTheMenuAndOut) {
   ASSERT_FALSE(hovered.empty());
   EXPECT_GT(brightness(hovered, settings_button), brightness(menu, settings_button) + 40);
 
-  // Settings: the music box silences the music and brings it back; the radio
-  // buttons choose the difficulty.
+  // Settings: the radio buttons choose the difficulty.
   const Layout settings(script("menu_nast.men"));
   game->click(main_menu, "ID_BUTTON2");
   ASSERT_TRUE(game->wait_for_screen(SCREEN_SETTINGS));
-  game->click(settings, "ID_CHECKBOX2");
-  sleep_ms(800);
-  EXPECT_LT(game->recent_loudness(), 50) << "the music paused";
-  game->click(settings, "ID_CHECKBOX2");
-  sleep_ms(800);
-  EXPECT_GT(game->recent_loudness(), 300) << "the music goes on";
   game->click(settings, "ID_RADIOBUTTON5");
   EXPECT_EQ(DIFFICULTY_HARD, game->difficulty());
   game->click(settings, "ID_RADIOBUTTON3");
@@ -146,9 +148,11 @@ TEST_F(GameE2e, FromTheLogosThroughABattleBackToTheMenuAndOut) {
   // P writes the battle as it is on the screen.
   const bool clear_before = game->weather_mode() == WEATHER_CLEAR;
   game->press("p");
-  ASSERT_TRUE(wait_until([&] { return fs::exists(file("image0.jpg")); }));
-  sleep_ms(300);
-  const WindowPicture shot = test_support::read_picture(file("image0.jpg"), file("image0.ppm"));
+  WindowPicture shot;
+  ASSERT_TRUE(wait_until([&] {
+    shot = whole_jpeg(file("image0.jpg"), file("image0.ppm"));
+    return !shot.empty();
+  })) << "no whole picture written";
   ASSERT_EQ(WIDTH, shot.width);
   ASSERT_EQ(HEIGHT, shot.height);
   // The battle with its HUD, whatever the weather: the panel button at its place.
@@ -183,6 +187,27 @@ TEST_F(GameE2e, FromTheLogosThroughABattleBackToTheMenuAndOut) {
   game->click(hud, "ID_BUT_LISTA");
   EXPECT_TRUE(game->paused());
   game->click(briefing, "ID_BUTTON3");
+  quit_and_check();
+}
+
+// The menu music plays; the settings' music box pauses it, and clicked again
+// it goes on. Each check hears the half second of sound after its moment.
+TEST_F(GameE2e, TheMenuMusicPlaysPausesAndGoesOn) {
+  set_progress("100000000000");
+  start_to_menu();
+  auto loudness_from_now = [&] { return game->loudness_after(game->audio_seconds()).value_or(-1); };
+  EXPECT_GT(loudness_from_now(), 300) << "the menu music plays";
+
+  const Layout settings = layout("menu_nast.men");
+  game->click(layout("menu.men"), "ID_BUTTON2");
+  ASSERT_TRUE(game->wait_for_screen(SCREEN_SETTINGS));
+  game->click(settings, "ID_CHECKBOX2");
+  const int paused = loudness_from_now();
+  EXPECT_GE(paused, 0) << "the program wrote no more sound";
+  EXPECT_LT(paused, 50) << "the music paused";
+  game->click(settings, "ID_CHECKBOX2");
+  EXPECT_GT(loudness_from_now(), 300) << "the music goes on";
+  game->click(settings, "ID_BUT_BACK");
   quit_and_check();
 }
 

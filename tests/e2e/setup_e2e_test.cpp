@@ -1,10 +1,13 @@
 // The real setup program under X: choose values with the pointer and keyboard,
 // save, quit, and look at both settings files it wrote beside itself.
+#include <signal.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -52,8 +55,12 @@ class SetupProgram {
     fs::copy_file(std::string(DRAVIK_DIST_DIR) + "/setup", dir.file("setup"));
     fs::permissions(dir.file("setup"), fs::perms::owner_all);
   }
+  // A test that stopped early (a failed step) has not ended the program: it
+  // is ended here, so the failure is reported now and not after its time limit.
   ~SetupProgram() {
-    if (runner.joinable()) runner.join();
+    if (!runner.joinable()) return;
+    if (!pid.empty()) kill(std::atoi(pid.c_str()), SIGKILL);
+    runner.join();
   }
 
   // Starts the program and waits for its window.
@@ -113,6 +120,7 @@ class SetupProgram {
     move({panel.x + 4, panel.y + 4});
     Point p = button_centre(button);
     const std::string unlit = button_pixels(button);
+    ASSERT_FALSE(unlit.empty()) << "no picture of the window before the pointer came onto the button";
     move(p);
     move({p.x + 1, p.y});
     ASSERT_TRUE(test_support::wait_until([&] {
@@ -176,15 +184,15 @@ TEST_F(SetupE2e, ChosenValuesAreSavedIntoBothFiles) {
   SetupProgram setup(dir);
   ASSERT_TRUE(setup.start());
 
-  setup.choose(0, 2);  // 1280x1024
-  setup.choose(1, 0);  // Ano (the file's 2 showed nothing)
-  setup.choose(3, 1);  // Střední
-  setup.choose(4, 1);  // Ne
+  ASSERT_NO_FATAL_FAILURE(setup.choose(0, 2));  // 1280x1024
+  ASSERT_NO_FATAL_FAILURE(setup.choose(1, 0));  // Ano (the file's 2 showed nothing)
+  ASSERT_NO_FATAL_FAILURE(setup.choose(3, 1));  // Střední
+  ASSERT_NO_FATAL_FAILURE(setup.choose(4, 1));  // Ne
   // Nothing is written before the save button.
   EXPECT_EQ(read_file(dir.file("eng_config.cfi")), engine_before);
   EXPECT_FALSE(fs::exists(dir.file("gam_config.cfi")));
 
-  setup.press_button(form1_layout::save_button);
+  ASSERT_NO_FATAL_FAILURE(setup.press_button(form1_layout::save_button));
   EXPECT_TRUE(wait_for_content(dir.file("eng_config.cfi"),
                                "[GL_APP]\nrectL=0\nrectT=0\nrectR=1280\nrectB=1024\nfullscreen=1\nbpp=32\n"
                                "[WIN_APP]\nrectL=0\nrectT=0\nrectR=320\nrectB=240\n"))
@@ -192,7 +200,7 @@ TEST_F(SetupE2e, ChosenValuesAreSavedIntoBothFiles) {
   EXPECT_TRUE(wait_for_content(dir.file("gam_config.cfi"), "[SETGFX]\ngfx=2\nanisotropic=0\n"))
       << read_file(dir.file("gam_config.cfi"));
 
-  setup.press_button(form1_layout::quit_button);
+  ASSERT_NO_FATAL_FAILURE(setup.press_button(form1_layout::quit_button));
   ChildResult result = setup.finish();
   EXPECT_EQ(result.signal, 0);
   EXPECT_EQ(result.exit_status, 0) << result.output;
@@ -236,7 +244,7 @@ TEST_F(SetupE2e, PicturesAndLabelsStandExactlyInTheirPlaces) {
     EXPECT_GT(inside, r.h) << "label " << i + 1 << " shows no text";
     EXPECT_EQ(below, 0) << "label " << i + 1;
   }
-  setup.press_button(form1_layout::quit_button);
+  ASSERT_NO_FATAL_FAILURE(setup.press_button(form1_layout::quit_button));
   EXPECT_EQ(setup.finish().exit_status, 0);
 }
 
@@ -246,13 +254,13 @@ TEST_F(SetupE2e, UnwritableFileIsReportedAndTheDialogStaysOpen) {
   SetupProgram setup(dir);
   ASSERT_TRUE(setup.start());
 
-  setup.choose(2, 0);  // 16 bitů
-  setup.choose(3, 2);  // Velké
-  setup.press_button(form1_layout::save_button);
+  ASSERT_NO_FATAL_FAILURE(setup.choose(2, 0));  // 16 bitů
+  ASSERT_NO_FATAL_FAILURE(setup.choose(3, 2));  // Velké
+  ASSERT_NO_FATAL_FAILURE(setup.press_button(form1_layout::save_button));
   EXPECT_TRUE(wait_for_content(dir.file("gam_config.cfi"), "[SETGFX]\ngfx=3\n"));
   EXPECT_TRUE(fs::is_empty(dir.file("eng_config.cfi")));
 
-  setup.press_button(form1_layout::quit_button);
+  ASSERT_NO_FATAL_FAILURE(setup.press_button(form1_layout::quit_button));
   ChildResult result = setup.finish();
   EXPECT_EQ(result.exit_status, 0);
   EXPECT_NE(result.output.find(u8"Pelmont Setup Kastrun 1.0: Nastavení nelze uložit do souboru:\n" +

@@ -114,7 +114,8 @@ platform::Hwnd shown_window(const std::string& class_name, int width, int height
   platform::WindowClass window_class;
   window_class.proc = list_window_proc;
   window_class.class_name = class_name;
-  if (!platform::register_class(window_class)) return nullptr;
+  // A class stays registered for the process: a case run again takes it up.
+  if (!platform::is_class_registered(class_name) && !platform::register_class(window_class)) return nullptr;
   platform::Hwnd hwnd =
       platform::create_window(0, class_name, "Debug okno", platform::WS_OVERLAPPEDWINDOW, 0, 0, width, height);
   if (hwnd) platform::show_window(hwnd, platform::SW_SHOW);

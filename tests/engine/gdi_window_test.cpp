@@ -25,6 +25,12 @@ namespace {
 
 using test_support::TempDir;
 
+// A class stays registered for the process: a case run again names its own anew.
+std::string fresh_class_name(const std::string& stem) {
+  static int made = 0;
+  return stem + "_" + std::to_string(made++);
+}
+
 platform::LResult other_proc(platform::Hwnd, unsigned, platform::WParam, platform::LParam) { return 7; }
 
 class GdiWindowTest : public ::testing::Test {
@@ -155,7 +161,7 @@ class GdiWindowDisplayTest : public GdiWindowTest {
 };
 
 TEST_F(GdiWindowDisplayTest, CreatedWindowShowsTheVersionTextCentred) {
-  GdiWindow window(nullptr, "Debug okno", "gdi_paint_test");
+  GdiWindow window(nullptr, "Debug okno", fresh_class_name("gdi_paint_test").c_str());
   platform::clear_text_out_records();
   ASSERT_TRUE(window.create());
   ASSERT_NE(window.get_hwnd(), nullptr);
@@ -185,7 +191,8 @@ TEST_F(GdiWindowDisplayTest, CreatedWindowShowsTheVersionTextCentred) {
 }
 
 TEST_F(GdiWindowDisplayTest, LeftClickOnARegisteredWindowShowsItsClassName) {
-  GdiWindow window(nullptr, nullptr, "gdi_click_test");
+  const std::string class_name = fresh_class_name("gdi_click_test");
+  GdiWindow window(nullptr, nullptr, class_name.c_str());
   ASSERT_TRUE(window.create());
   pump_messages();
   const int boxes_before = platform::message_box_count();
@@ -193,7 +200,7 @@ TEST_F(GdiWindowDisplayTest, LeftClickOnARegisteredWindowShowsItsClassName) {
   platform::inject_mouse_button(window.get_hwnd(), 1, true, 20, 20);
   pump_messages();
   EXPECT_EQ(platform::message_box_count(), boxes_before + 1);
-  EXPECT_EQ(platform::last_message_box().caption, "gdi_click_test");
+  EXPECT_EQ(platform::last_message_box().caption, class_name);
   EXPECT_EQ(platform::last_message_box().text, "");
   EXPECT_EQ(platform::last_message_box().flags, platform::MB_OK);
 }
@@ -202,9 +209,10 @@ TEST_F(GdiWindowDisplayTest, DefaultProcedureAnswersOnlyForRegisteredWindows) {
   // A native window of a class using the default procedure, but not a GdiWindow.
   platform::WindowClass window_class;
   window_class.proc = GdiWindow::default_window_proc;
-  window_class.class_name = "gdi_unlisted";
+  window_class.class_name = fresh_class_name("gdi_unlisted");
   ASSERT_TRUE(platform::register_class(window_class));
-  platform::Hwnd hwnd = platform::create_window(0, "gdi_unlisted", "x", platform::WS_OVERLAPPEDWINDOW, 0, 0, 200, 100);
+  platform::Hwnd hwnd =
+      platform::create_window(0, window_class.class_name, "x", platform::WS_OVERLAPPEDWINDOW, 0, 0, 200, 100);
   ASSERT_NE(hwnd, nullptr);
   const int boxes_before = platform::message_box_count();
   EXPECT_EQ(platform::send_message(hwnd, platform::WM_LBUTTONDOWN, 0, platform::make_lparam(5, 5)), 0);

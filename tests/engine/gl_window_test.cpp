@@ -9,8 +9,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
-#include <memory>
 #include <regex>
+#include <string>
+#include <vector>
 
 #include "engine/core/config_file.h"
 #include "engine/core/log_file.h"
@@ -18,6 +19,7 @@
 #include "engine/platform/message_box.h"
 #include "engine/platform/window_system.h"
 #include "engine/window/gl_window.h"
+#include "tests/support/gl_window_close.h"
 #include "tests/support/test_support.h"
 
 using namespace platform;
@@ -51,30 +53,43 @@ void counting_timer() { ++timer_calls; }
 void counting_draw() { ++draw_calls; }
 void counting_keys(KeyStates) { ++key_calls; }
 
-GlWindow* keep(GlWindow* window) {
-  static std::vector<std::unique_ptr<GlWindow>> kept;
-  kept.emplace_back(window);
-  return window;
+// A class name of its own for every window: a class stays registered for the
+// whole process.
+std::string fresh_class_name() {
+  static int made = 0;
+  return "gl_test_" + std::to_string(made++);
 }
 
 class GlWindowTest : public ::testing::Test {
  protected:
+  // Each case starts as the program does: no window made, the settings not
+  // read, no message waiting; its windows go with it.
   void SetUp() override {
     if (!test_support::display_available()) GTEST_SKIP() << "no display";
     ASSERT_TRUE(init_video()) << "a display is there, but no video";
+    engine_config = ConfigFile(engine_config.get_file_name());  // the reader keeps what it once read
+    gl_window_count = 0;
+    colour_bits_filled = false;
+    timer_start_pending = true;
+    reset_message_queue();
     calls.clear();
     mouse_codes.clear();
     timer_calls = draw_calls = key_calls = 0;
     set_test_millisecond_clock([] { return fake_now; });
   }
-  void TearDown() override { set_test_millisecond_clock(nullptr); }
+  void TearDown() override {
+    for (GlWindow* window : windows) test_support::close_gl_window(window);
+    windows.clear();
+    set_test_millisecond_clock(nullptr);
+  }
 
   // A window built from the given settings with recording callbacks, kept to
-  // the end of the process as the program keeps its window (the registry
-  // points at it).
-  GlWindow* make_window(const std::string& settings, unsigned timer_ms = 0) {
+  // the end of the case (the registry points at it, as at the program's
+  // window); of a fresh class, or of the one the engine names.
+  GlWindow* make_window(const std::string& settings, unsigned timer_ms = 0, bool engine_named = false) {
     write_file("eng_config.cfi", settings);
-    auto* window = keep(new GlWindow(nullptr, nullptr));
+    const std::string name = fresh_class_name();
+    auto* window = keep(new GlWindow(nullptr, engine_named ? nullptr : name.c_str()));
     window->on_init = recording_init;
     window->on_resize = recording_resize;
     window->on_mouse = recording_mouse;
@@ -84,8 +99,13 @@ class GlWindowTest : public ::testing::Test {
     window->timer_interval_ms = timer_ms;
     return window;
   }
-  GlWindow* created_window(unsigned timer_ms = 0) {
-    GlWindow* window = make_window("[GL_APP]\nrectL=10\nrectT=20\nrectR=320\nrectB=200\nbpp=32\n", timer_ms);
+  GlWindow* keep(GlWindow* window) {
+    windows.push_back(window);
+    return window;
+  }
+  GlWindow* created_window(unsigned timer_ms = 0, bool engine_named = false) {
+    GlWindow* window =
+        make_window("[GL_APP]\nrectL=10\nrectT=20\nrectR=320\nrectB=200\nbpp=32\n", timer_ms, engine_named);
     EXPECT_TRUE(window->create());
     EXPECT_NE(nullptr, window->get_hwnd());
     return window;
@@ -106,16 +126,22 @@ class GlWindowTest : public ::testing::Test {
   }
 
   TempDir dir;
+  std::vector<GlWindow*> windows;
 };
 
 TEST_F(GlWindowTest, CreationRunsInitWithTheContextCurrentThenResizeAndLogsBoth) {
-  GlWindow* window = created_window();
+  // The engine names the class "gl_" and the count of windows made. A class
+  // stays registered for the process, so the count is moved to one whose name
+  // is still free.
+  while (is_class_registered("gl_" + std::to_string(gl_window_count))) ++gl_window_count;
+  const std::string class_name = "gl_" + std::to_string(gl_window_count);
+  GlWindow* window = created_window(0, true);
   EXPECT_EQ((std::vector<std::string>{"init current=yes", "resize 320x200 current"}), calls);
   Rect rect;
   ASSERT_TRUE(get_client_rect(window->get_hwnd(), &rect));
   EXPECT_EQ(320, rect.right);
   EXPECT_EQ(200, rect.bottom);
-  EXPECT_EQ("gl_0", window->get_class_name());
+  EXPECT_EQ(class_name, window->get_class_name());
   EXPECT_EQ("Engine Base Code by Olvo", get_window_text(window->get_hwnd()));
   EXPECT_EQ(32, pixel_format.color_bits);
   EXPECT_EQ(0, pixel_format.alpha_bits);

@@ -61,6 +61,7 @@ class WindowManagerTest : public ::testing::Test {
   void SetUp() override {
     if (!test_support::display_available()) GTEST_SKIP() << "no display";
     ASSERT_TRUE(init_video()) << "a display is there, but no video";
+    reset_message_queue();  // what a case before left for its windows
     events.clear();
     active_manager = &manager;
   }

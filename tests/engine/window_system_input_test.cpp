@@ -6,7 +6,6 @@
 
 #include <chrono>
 #include <functional>
-#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -19,6 +18,7 @@
 #include "engine/render/mouse_cursor.h"
 #include "engine/window/gl_window.h"
 #include "tests/support/gl_test_context.h"
+#include "tests/support/gl_window_close.h"
 #include "tests/support/test_support.h"
 
 using namespace platform;
@@ -53,18 +53,30 @@ class XInputTest : public ::testing::Test {
     key_downs.clear();
     timer_calls = 0;
     write_file("eng_config.cfi", "[GL_APP]\nrectR=200\nrectB=150\nbpp=24\n");
+    // As the program starts: no window made, no message waiting.
+    gl_window_count = 0;
+    timer_start_pending = true;
+    reset_message_queue();
+  }
+  // The case's windows go with it: one left open would take the focus, the
+  // messages and the timer's start meant for the next case's.
+  void TearDown() override {
+    for (GlWindow* window : windows) test_support::close_gl_window(window);
+    windows.clear();
   }
 
-  // An application window with its X id, kept to the end of the process (the
-  // registry points at it, as at the program's own window).
+  // An application window with its X id, kept to the end of the case (the
+  // registry points at it, as at the program's own window); of a class of its
+  // own, since a class stays registered for the process.
   struct Shown {
     GlWindow* window = nullptr;
     std::string x_id;
   };
   Shown show_window(const std::string& name, unsigned timer_ms = 0) {
-    auto* window = new GlWindow(nullptr, nullptr);
-    static std::vector<std::unique_ptr<GlWindow>> kept;
-    kept.emplace_back(window);
+    static int made = 0;
+    const std::string class_name = "input_test_" + std::to_string(made++);
+    auto* window = new GlWindow(nullptr, class_name.c_str());
+    windows.push_back(window);
     window->on_mouse = recording_mouse;
     window->on_timer = counting_timer;
     window->on_keys = no_keys;
@@ -120,6 +132,7 @@ class XInputTest : public ::testing::Test {
   }
 
   TempDir dir;
+  std::vector<GlWindow*> windows;
 };
 
 TEST_F(XInputTest, AKeyHeldAcrossAFocusChangeStaysDownUntilReleasedInTheWindow) {

@@ -14,6 +14,7 @@
 #include "game/game_globals.h"
 #include "tests/game/army_fixture.h"
 #include "tests/support/gl_test.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
@@ -265,7 +266,9 @@ GLuint gl_name_of(const std::string& file) {
 TEST_F(ArmyDrawGl, EveryTypeTakesItsOwnSheetsFromTheSpriteFiles) {
   namespace fs = std::filesystem;
   ASSERT_TRUE(fs::is_directory(fs::path(DRAVIK_DATA_DIR) / "Gfx")) << DRAVIK_DATA_DIR;
+  const test_support::TempDir dir;
   fs::create_directory_symlink(fs::path(DRAVIK_DATA_DIR) / "Gfx", "Data/Gfx");
+  texture_store.delete_all();  // sheets a case before loaded went with its context
   for (void (*loader)() : {load_legend_sprites, load_light_sprites, load_heavy_sprites, load_catapult_sprites,
                            load_archer_sprites, load_mage_sprites})
     loader();

@@ -39,6 +39,7 @@ inline void reset_battle_state() {
   arrows.clear();
   catapult_stones.reset();
   fading_sprites.clear();
+  slow_marker_pulse = MarkerPulse{};
   script_random_values({});
   clock_ms = 1000;
   platform::set_test_millisecond_clock([] { return clock_ms; });

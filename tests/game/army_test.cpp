@@ -833,6 +833,7 @@ const SheetFiles LOADERS[] = {
 
 TEST(SpriteLoaders, RequestTheSheetsWithTheirColourKeysInOrder) {
   constexpr unsigned char TOLERANCE_BEFORE = 7;
+  texture_store.delete_all();  // requests of a case before (none was loaded: no context here)
   const std::size_t first = texture_store.get_entries().size();
   // The loading order of the game; the store's tolerance is 7 before each loader.
   for (void (*loader)() : {load_legend_sprites, load_light_sprites, load_heavy_sprites, load_catapult_sprites,

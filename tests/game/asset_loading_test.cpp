@@ -24,6 +24,7 @@
 #include "game/side_state.h"
 #include "tests/support/game_data.h"
 #include "tests/support/gl_test.h"
+#include "tests/support/loaded_game.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -147,6 +148,7 @@ class SecondPhase : public test_support::GlTest, public ::testing::WithParamInte
     if (!ready()) return;
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     data = std::make_unique<test_support::GameDataDir>();
+    test_support::forget_loaded_game();
     screen_width = GetParam().width;
     screen_height = GetParam().height;
     gfx_setting = GetParam().gfx;

@@ -21,6 +21,7 @@
 #include "game/mouse_input.h"
 #include "tests/game/screen_test_support.h"
 #include "tests/support/game_data.h"
+#include "tests/support/loaded_game.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ class FrameRenderTest : public screen_test::ScreenTest {
     if (!ready()) return;
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     test_support::link_data_folder();
-    load_phase = 0;
+    test_support::forget_loaded_game();
     game_on_init();
     game_on_resize(WIDTH, HEIGHT);
   }

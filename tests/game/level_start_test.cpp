@@ -52,6 +52,7 @@ class LevelStartTest : public test_support::GlTest {
     ASSERT_TRUE(hud_screen.load("Data/Menu/menu_hra.men", &no_textures, 0x1100));
     difficulty = DIFFICULTY_NORMAL;
     current_level = 2;
+    info_boxes.boxes.clear();  // they outlast a level start: none from a case before
     script_quiet_opponent();
   }
   void TearDown() override {

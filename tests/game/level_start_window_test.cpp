@@ -5,7 +5,9 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string>
+#include <vector>
 
 #include "engine/gui/gui_button.h"
 #include "game/frame.h"
@@ -66,6 +68,20 @@ float gl_fog_density() {
   return density;
 }
 
+// The frame just drawn, before its buffers are swapped, shows the battle: it
+// drew the battle screen, and more than half the row across the middle of the
+// window is not the black it was cleared to.
+bool battle_shown() {
+  if (last_drawn_screen != SCREEN_BATTLE) return false;
+  std::vector<unsigned char> row(static_cast<std::size_t>(screen_width) * 3);
+  glReadBuffer(GL_BACK);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, screen_height / 2, screen_width, 1, GL_RGB, GL_UNSIGNED_BYTE, row.data());
+  int lit = 0;
+  for (std::size_t i = 0; i < row.size(); i += 3) lit += row[i] + row[i + 1] + row[i + 2] > 30;
+  return lit > screen_width / 2;
+}
+
 // The weather of a battle on level index 7 asks for fog (the tick's random
 // draw stands in for by the test); the fog is drawn within 100 frames, the
 // time its fade needs to show. The request is made again before every frame:
@@ -90,17 +106,18 @@ TEST_F(LevelStartInTheWindow, FogOfABattleBeforeNeverShowsOnMissionsTenToTwelveA
     expect_fog_drawn(*game);
     leave_battle();
 
-    int frames = 0;
+    int battle_frames = 0;
     int fog_frames = 0;
     game->probe = [&](bool before) {
       if (screen_state != SCREEN_BATTLE) return;
-      if (before) ++frames;
+      if (!before && battle_shown()) ++battle_frames;
       if (glIsEnabled(GL_FOG)) ++fog_frames;
     };
     start_battle(mission - 1);
     ASSERT_TRUE(game->run_frames(120));
     game->probe = nullptr;
-    EXPECT_EQ(0, fog_frames) << "probes in fog, of " << frames << " battle frames";
+    EXPECT_GE(battle_frames, 120) << "frames that showed the battle";
+    EXPECT_EQ(0, fog_frames) << "probes in fog, of " << battle_frames << " battle frames";
     EXPECT_EQ(0, fog_enabled);
     EXPECT_EQ(0, fog_wanted);
     leave_battle();
@@ -140,9 +157,11 @@ TEST_F(LevelStartInTheWindow, TheHoveredButtonAndItsCaptionStayInTheirBattle) {
     }
     ASSERT_EQ(c.caption, hud_tooltip) << "kept while the battle is paused";
 
+    int briefing_frames = 0;
     int hovered_frames = 0;
     game->probe = [&](bool before) {
       if (before || screen_state != SCREEN_BATTLE) return;
+      if (battle_shown()) ++briefing_frames;
       if (!hud_tooltip.empty() || test_support::any_button_hovered(hud_screen)) ++hovered_frames;
     };
     const std::string level_button = "ID_BUTTON" + std::to_string(c.next_level + 1);
@@ -150,6 +169,7 @@ TEST_F(LevelStartInTheWindow, TheHoveredButtonAndItsCaptionStayInTheirBattle) {
     ASSERT_TRUE(game_paused);
     ASSERT_TRUE(game->run_frames(30));
     game->probe = nullptr;
+    EXPECT_GE(briefing_frames, 30) << "frames that showed the battle under its briefing";
     EXPECT_EQ(0, hovered_frames) << "briefing frames with a hovered HUD button or its caption";
     briefing_to_level_select();
   }

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -22,8 +23,10 @@
 #include "game/game_globals.h"
 #include "game/mission_setup.h"
 #include "game/mouse_input.h"
+#include "game/screen_state.h"
 #include "tests/game/screen_test_support.h"
 #include "tests/support/game_data.h"
+#include "tests/support/menu_screen_state.h"
 
 namespace {
 
@@ -39,6 +42,8 @@ class MenuScreensTest : public screen_test::ScreenTest {
   void SetUp() override {
     ScreenTest::SetUp();
     if (!ready()) return;
+    test_support::MENU_SCREENS_AT_START.restore();
+    log_lines_before = screen_test::log_lines(level_select_screen, start_dir).size();
     load_phase = 3;
     clock_ms = 1000;
     platform::set_test_millisecond_clock([] { return clock_ms; });
@@ -48,6 +53,12 @@ class MenuScreensTest : public screen_test::ScreenTest {
     controls.clear();
     platform::set_test_millisecond_clock({});
     ScreenTest::TearDown();
+  }
+
+  // The lines the level select's log got in this case (the log is the program's).
+  std::vector<std::string> new_log_lines() const {
+    const std::vector<std::string> lines = screen_test::log_lines(level_select_screen, start_dir);
+    return {lines.begin() + static_cast<std::ptrdiff_t>(std::min(log_lines_before, lines.size())), lines.end()};
   }
 
   GuiButton* add_button(GuiScreen& screen, const std::string& id, float x, float y, float w, float h, GLuint picture) {
@@ -69,9 +80,11 @@ class MenuScreensTest : public screen_test::ScreenTest {
   }
 
   std::vector<std::unique_ptr<GuiControl>> controls;
+  std::size_t log_lines_before = 0;
 };
 
-// Kept first: the square's speed is fixed by the first call of the run.
+// The square's speed is fixed by its first frame of the run (the fixture
+// gives each case a run of its own).
 TEST_F(MenuScreensTest, TheMissionSquareGrowsAndShrinksAtTheSpeedOfItsFirstFrame) {
   if (!ready()) return;
   current_level = 0;
@@ -184,7 +197,7 @@ TEST_F(MenuScreensTest, AMissingControlSkipsItsStepWithOneLogLine) {
   const float size = highlight_size;
   for (int i = 0; i < 5; ++i) draw_level_button_highlight();
   EXPECT_NE(highlight_size, size) << "the square's own step still runs";
-  EXPECT_EQ(screen_test::log_lines(level_select_screen, start_dir),
+  EXPECT_EQ(new_log_lines(),
             (std::vector<std::string>{"Missing control : ID_BUTTON2", "Missing control : ID_BUT_VYZ"}));
   EXPECT_FLOAT_EQ(control_centre(level_select_screen, "ID_BUTTON2").x, 0.0f);
 }
@@ -314,6 +327,12 @@ class VideoScreenTest : public MenuScreensTest {
     if (!ready()) return;
     test_support::link_data_folder();
     AviPlayer::reset_shared_clock();
+    // Players that never opened a file, as the program starts with them: a
+    // failed open keeps the frame count of the file opened before.
+    for (AviPlayer* video : {&intro_video, &outro_video}) {
+      video->close();
+      video->frame_count = 0;
+    }
   }
   // Frames of the screen, the clock moving by step ms a frame, until it is
   // left; answers the seconds the screen was shown.

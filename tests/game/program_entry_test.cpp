@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/config_file.h"
 #include "engine/debug/debug_text_list.h"
 #include "engine/platform/window_system.h"
 #include "engine/render/gl_extensions.h"
@@ -24,7 +25,9 @@
 #include "game/keyboard_input.h"
 #include "tests/support/game_data.h"
 #include "tests/support/gl_test.h"
+#include "tests/support/loaded_game.h"
 #include "tests/support/test_support.h"
+#include "tests/support/windowed_game.h"
 
 namespace fs = std::filesystem;
 using test_support::read_file;
@@ -47,16 +50,43 @@ bool contains(const std::string& text, const std::string& part) { return text.fi
 const std::string start_folder = fs::current_path().string();
 std::string engine_log_text(const char* name) { return read_file(start_folder + "/Data/Log/" + name); }
 
+// What a case wrote to one of those logs: they are the program's, shared by its cases.
+class LogOfTheCase {
+ public:
+  explicit LogOfTheCase(const char* name) : name(name), before(engine_log_text(name).size()) {}
+  std::string text() const { return engine_log_text(name).substr(before); }
+
+ private:
+  const char* name;
+  std::size_t before;
+};
+
+const int GFX_SETTING_AT_START = gfx_setting;
+
+// The settings readers keep what they once read (the first entry answers):
+// each case reads its own files afresh, into the values the program starts with.
+void forget_read_settings() {
+  engine_config = ConfigFile(engine_config.get_file_name());
+  game_config = ConfigFile(game_config.get_file_name());
+  gfx_setting = GFX_SETTING_AT_START;
+}
+
 // The game's start in this process: its window object, built from the
-// settings files of the working folder as the program builds it.
+// settings files of the working folder as the program builds it, and closed
+// again after the case with what the game loaded in it.
 class ProgramStart : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!test_support::display_available()) GTEST_SKIP() << "no display";
     setenv("DRAVIK_MESSAGE_BOX", "ok", 1);
+    test_support::close_game_window();
+    test_support::forget_loaded_game();
+    forget_read_settings();
   }
+  void TearDown() override { test_support::close_game_window(); }
   void make_window() { app_window = new GlWindow("Dravik - Ustel 2", nullptr); }
   test_support::GameDataDir dir;
+  const LogOfTheCase ext_log{"ExtLog.txt"};
 };
 
 // The configured right and bottom edges are the window's size; the left edge
@@ -97,7 +127,7 @@ TEST_F(ProgramStart, AWindowThatCannotBeMadeEndsTheStartWithStatusOne) {
   EXPECT_EQ(0, load_phase);
   EXPECT_EQ(nullptr, main_hwnd);
   EXPECT_TRUE(contains(engine_log_text("ExtLog.txt"), "name : ExtLog.txt"));
-  EXPECT_FALSE(contains(engine_log_text("ExtLog.txt"), "Init glew")) << "nothing after the window ran";
+  EXPECT_FALSE(contains(ext_log.text(), "Init glew")) << "nothing after the window ran";
 }
 
 TEST_F(ProgramStart, NoWindowObjectEndsTheStartWithStatusOne) {
@@ -113,6 +143,8 @@ class GameSettings : public test_support::GlTest {
   void SetUp() override {
     GlTest::SetUp();
     if (!ready()) return;
+    test_support::forget_loaded_game();
+    forget_read_settings();
     init_glew();
     FIBITMAP* bitmap = FreeImage_Allocate(8, 8, 24, 0, 0, 0);
     ASSERT_TRUE(FreeImage_Save(FIF_BMP, bitmap, "later.bmp", 0));
@@ -143,6 +175,7 @@ class GameSettings : public test_support::GlTest {
   test_support::TempDir dir;
   GLuint bound = 0;
   float bound_after = 0.0f;
+  const LogOfTheCase ext_log{"ExtLog.txt"};
 };
 
 TEST_F(GameSettings, TheDriversLargestAnisotropyOfSixteenGivesFourToTheBoundAndEveryLaterTexture) {
@@ -165,8 +198,8 @@ TEST_F(GameSettings, AnisotropicZeroMakesNoAnisotropyCallAndAMissingGfxKeepsLine
   EXPECT_EQ(1.0f, bound_after);
   EXPECT_EQ(0.0f, texture_store.get_anisotropy());
   EXPECT_EQ(0, gfx_setting);
-  EXPECT_TRUE(contains(engine_log_text("ExtLog.txt"), "Init glew ..... TRUE"));
-  EXPECT_FALSE(contains(engine_log_text("ExtLog.txt"), "anisotropic")) << "not even asked";
+  EXPECT_TRUE(contains(ext_log.text(), "Init glew ..... TRUE"));
+  EXPECT_FALSE(contains(ext_log.text(), "anisotropic")) << "not even asked";
 }
 
 // A software renderer is given no anisotropy, whatever the setting; the
@@ -179,7 +212,7 @@ TEST_F(GameSettings, ASoftwareRendererGetsNoAnisotropy) {
   EXPECT_EQ(1.0f, bound_after);
   EXPECT_EQ(0.0f, texture_store.get_anisotropy());
   EXPECT_EQ(3, gfx_setting);
-  const std::string log = engine_log_text("ExtLog.txt");
+  const std::string log = ext_log.text();
   EXPECT_TRUE(contains(log, "GL_EXT_texture_filter_anisotropic supported ..... TRUE")) << log;
   EXPECT_TRUE(contains(log, "Software renderer (llvmpipe")) << log;
   EXPECT_TRUE(contains(log, ") ..... TRUE")) << log;
@@ -199,21 +232,21 @@ TEST(SoftwareRenderers, AreKnownByTheirNames) {
   for (const auto& [name, software] : cases) EXPECT_EQ(software, is_software_renderer_name(name)) << name;
 }
 
-// Without the extension the setting is skipped; the extension log tells.
-class GameSettingsWithoutAnisotropy : public GameSettings {
- protected:
-  void SetUp() override {
-    setenv("MESA_EXTENSION_OVERRIDE", "-GL_EXT_texture_filter_anisotropic -GL_ARB_texture_filter_anisotropic", 1);
-    GameSettings::SetUp();
-  }
-};
-
-TEST_F(GameSettingsWithoutAnisotropy, TheSettingIsSkipped) {
-  if (!ready()) return;
+// Without the extension the setting is skipped; the extension log tells. Mesa
+// reads its override of the extension list once in a process, and the other
+// cases want the extension: a program of its own applies the settings.
+TEST(GameSettingsWithoutAnisotropy, TheSettingIsSkipped) {
+  if (!test_support::display_available()) GTEST_SKIP() << "no display";
+  test_support::TempDir dir;
   ASSERT_TRUE(write_file("gam_config.cfi", GAME_SETTINGS));
-  later_texture_anisotropy();
-  EXPECT_EQ(0.0f, texture_store.get_anisotropy());
-  EXPECT_TRUE(contains(engine_log_text("ExtLog.txt"), "GL_EXT_texture_filter_anisotropic supported ..... FALSE"));
+  const test_support::ChildResult result = test_support::run_child(
+      test_support::child_program("child_game_settings"), {}, dir.path(),
+      {{"DRAVIK_MESSAGE_BOX", "ok"},
+       {"MESA_EXTENSION_OVERRIDE", "-GL_EXT_texture_filter_anisotropic -GL_ARB_texture_filter_anisotropic"}});
+  EXPECT_EQ(0, result.exit_status) << result.output;
+  EXPECT_TRUE(contains(result.output, "anisotropy 0\n")) << result.output;
+  EXPECT_TRUE(
+      contains(read_file(dir.file("Data/Log/ExtLog.txt")), "GL_EXT_texture_filter_anisotropic supported ..... FALSE"));
 }
 
 // The logs that the game's objects open take their numbers from the order

@@ -1,16 +1,13 @@
 // The campaign progress files and the mission texts: their readers on short,
 // damaged and odd fixtures, their writers, the fatal reports of files that
 // cannot be read or written, and saves that are killed or refused.
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -22,6 +19,7 @@
 #include "game/research.h"
 #include "game/side_state.h"
 #include "tests/game/flag_digits.h"
+#include "tests/support/progress_saver.h"
 #include "tests/support/test_support.h"
 
 namespace fs = std::filesystem;
@@ -316,69 +314,29 @@ TEST(ProgressFilePermissions, ASaveRenamesWritesInPlaceOrIsRefused) {
 
 // ---------------------------------------------------------------- a save killed at any moment
 
-namespace {
-
-const std::string kStateA = "111\n" + flag_digits::file("111111111111");
-const std::string kStateB = "222222\n" + flag_digits::file("000000000000");
-
-void set_points_and_flags(int points, const std::string& digits) {
-  player_side.research_points = points;
-  flag_digits::set(research_available, digits);
-}
-
-// Forks a child that saves the two states in turn, waits for its first save,
-// lets it go on for the delay and kills it. False when the child never got ready.
-bool kill_save_loop_after(int delay_us) {
-  int pipefd[2];
-  if (pipe(pipefd) != 0) return false;
-  const pid_t pid = fork();
-  if (pid == 0) {
-    close(pipefd[0]);
-    for (long i = 0;; ++i) {
-      if (i % 2 == 0)
-        set_points_and_flags(222222, "000000000000");
-      else
-        set_points_and_flags(111, "111111111111");
-      save_research_state("Data/data2.txt", research_available);
-      if (i == 0 && write(pipefd[1], "r", 1) != 1) _exit(1);
-    }
-  }
-  close(pipefd[1]);
-  pollfd ready{pipefd[0], POLLIN, 0};
-  const bool got_ready = poll(&ready, 1, 20000) == 1;
-  if (got_ready) usleep(static_cast<useconds_t>(delay_us));
-  kill(pid, SIGKILL);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  close(pipefd[0]);
-  return got_ready;
-}
-
-}  // namespace
-
+// Each kill comes at a moment picked at random, not at one of the saver's
+// steps: up to 3 ms after its second pass began, in the middle of whatever
+// it does then. The saver's own count of steps tells where it died, and so
+// what each file may hold.
 TEST(ProgressFileKill, AKilledSaveLeavesTheOldOrTheNewFile) {
-  constexpr int kRuns = 200;
+  constexpr int kKills = 200;
   constexpr int kLongestDelayUs = 3000;
+  constexpr std::int64_t kSecondPass = 5;
   TempDir dir;
-  ASSERT_TRUE(write_file("Data/data2.txt", kStateA));
+  ASSERT_TRUE(progress_saver::write_files_before());
   seed_random(17);
-  int as_a = 0;
-  int as_b = 0;
-  for (int run = 0; run < kRuns; ++run) {
-    SCOPED_TRACE(run);
-    ASSERT_TRUE(kill_save_loop_after(random_int(kLongestDelayUs)));
-    const std::string file = read_file("Data/data2.txt");
-    ASSERT_TRUE(file == kStateA || file == kStateB) << "half-written file:\n" << file;
-    (file == kStateA ? as_a : as_b) += 1;
-    bool flags[RESEARCH_ITEM_COUNT] = {};
-    int points = 0;
-    load_research_state("Data/data2.txt", flags, &points);
-    EXPECT_TRUE(points == 111 || points == 222222);
+  progress_saver::SavingProgram saver;
+  progress_saver::Kills kills;
+  for (int kill = 0; kill < kKills; ++kill) {
+    SCOPED_TRACE(kill);
+    const std::int64_t steps = saver.kill_saving_at(kSecondPass, random_int(kLongestDelayUs));
+    ASSERT_GE(steps, kSecondPass) << "no saving process, or it did not get there";
+    progress_saver::expect_files_after_kill(steps, kills);
   }
-  const auto leftovers = other_entries(dir.file("Data"), {"data2.txt", "Log"});
-  RecordProperty("old_state", as_a);
-  RecordProperty("new_state", as_b);
-  RecordProperty("leftover_temporary_files", static_cast<int>(leftovers.size()));
-  EXPECT_GT(as_a, 0);
-  EXPECT_GT(as_b, 0);
+  RecordProperty("kills_within_a_save", kills.within_a_save);
+  RecordProperty("new_state", kills.new_research);
+  RecordProperty("leftover_temporary_files", static_cast<int>(kills.leftover));
+  EXPECT_GT(kills.within_a_save, 0) << "no kill came within a save";
+  EXPECT_GT(kills.new_research, 0);
+  EXPECT_LT(kills.new_research, kKills);
 }

@@ -33,6 +33,7 @@
 #include "tests/game/hud_text_rules.h"
 #include "tests/support/game_data.h"
 #include "tests/support/gl_test_context.h"
+#include "tests/support/loaded_game.h"
 #include "tests/support/print_recorder.h"
 #include "tests/support/test_support.h"
 
@@ -117,6 +118,7 @@ class ProgressScreens : public ::testing::Test {
     }
     screen_width = kWidth;
     screen_height = kHeight;
+    test_support::forget_loaded_game();  // a suite run before loaded into a context now gone
     game_on_init();
     game_on_init();
     game_on_resize(kWidth, kHeight);

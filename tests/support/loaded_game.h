@@ -13,11 +13,29 @@
 
 #include "game/asset_loading.h"
 #include "game/game_globals.h"
+#include "game/research.h"
 #include "tests/support/game_data.h"
 #include "tests/support/gl_test_context.h"
 #include "tests/support/test_support.h"
 
 namespace test_support {
+
+// Forgets what a load before left in the game's objects, so that the next
+// load starts as the program's first: the program loads once, but a test
+// program loads again in every case, each in a context of its own (the
+// textures of the one before went with its context), and the screens are
+// laid out for the window size when they load. Called before anything is
+// made in the new context.
+inline void forget_loaded_game() {
+  texture_store.delete_all();
+  texture_store.set_anisotropy(0.0f);
+  for (GuiScreen* screen : {&main_menu_screen, &hud_screen, &level_select_screen, &briefing_screen, &settings_screen,
+                            &research_screen, &help_screen})
+    screen->clear();
+  for (Model& model : bonus_models) model.clear();     // the model readers add to them
+  for (std::string& text : level_texts) text.clear();  // and so does the text reader
+  load_phase = 0;
+}
 
 // The folder and the window with its current context; the game is not loaded
 // yet (load_phase 0), so a benchmark can time the phases one by one.
@@ -30,6 +48,7 @@ class GameWindow {
     link_data_folder();
     gl = std::make_unique<GlTestContext>(width, height);
     if (!gl->ok()) return;
+    forget_loaded_game();
     screen_width = width;
     screen_height = height;
   }

@@ -21,10 +21,26 @@
 #include "game/game_globals.h"
 #include "game/program_entry.h"
 #include "tests/support/game_data.h"
+#include "tests/support/gl_window_close.h"
+#include "tests/support/loaded_game.h"
+#include "tests/support/menu_screen_state.h"
 #include "tests/support/test_support.h"
 #include "tests/support/x_driver.h"
 
 namespace test_support {
+
+// Closes the game's window (owned by the window manager) once the game's
+// objects have let go of what they made in its context, so that the next
+// case opens and loads the game as the program does.
+inline void close_game_window() {
+  if (!app_window) return;
+  if (app_window->hglrc) app_window->make_current();
+  forget_loaded_game();
+  if (app_window->hglrc) app_window->release_current();
+  close_gl_window(app_window, [](GlWindow*) { window_manager.destroy_all(); });
+  app_window = nullptr;
+  main_hwnd = nullptr;
+}
 
 class WindowedGame {
  public:
@@ -42,6 +58,11 @@ class WindowedGame {
       write_file(name, read_file(std::string(DRAVIK_SOURCE_DIR) + "/data/" + name));
     write_file("Data/data1.txt", unlocks);
     if (!display_available()) return;
+    // What a case before left (its window closed: no context is current, and
+    // the textures went with that context).
+    close_game_window();
+    forget_loaded_game();
+    MENU_SCREENS_AT_START.restore();  // the logos come first, as at the program's start
     instance = this;
     app_window = new GlWindow("Dravik - Ustel 2", nullptr);
     if (!open_game_window()) return;
@@ -52,7 +73,10 @@ class WindowedGame {
     xdotool({"windowfocus", "--sync", x_id});
     loaded = run_until([] { return load_phase == 3 && !app_window->inactive; });
   }
-  ~WindowedGame() { instance = nullptr; }
+  ~WindowedGame() {
+    close_game_window();
+    instance = nullptr;
+  }
 
   bool ok() const { return loaded; }
   int frames() const { return frame_count; }
