@@ -89,8 +89,8 @@ std::string button_names(const SDL_MessageBoxData& data) {
 
 // What the box shows, read back from the data SDL gets.
 void record(const std::string& text, const std::string& caption, unsigned flags, const SDL_MessageBoxData& data) {
-  last_box() = MessageBoxRecord{text, caption, flags, icon_name(data.flags), button_names(data), data.title,
-                                data.message};
+  last_box() =
+      MessageBoxRecord{text, caption, flags, icon_name(data.flags), button_names(data), data.title, data.message};
   ++box_count;
   const char* log = std::getenv("DRAVIK_MESSAGE_BOX_LOG");
   if (!log || !*log) return;
