@@ -132,6 +132,9 @@ TEST(CreateRegularFile, EmptiesOrCreatesARegularFile) {
     std::FILE* file = platform::create_regular_file(name, "w");
     ASSERT_NE(nullptr, file);
     EXPECT_EQ(0, fcntl(fileno(file), F_GETFL) & O_NONBLOCK);
+    struct stat info {};
+    ASSERT_EQ(0, fstat(fileno(file), &info));
+    EXPECT_EQ(0, info.st_size) << "empty before anything is written";
     std::fputs("new", file);
     EXPECT_EQ(0, std::fclose(file));
     EXPECT_EQ("new", read_file(name));
