@@ -21,6 +21,17 @@ MessageBoxRecord& last_box() {
 }
 int box_count = 0;  // constant-initialised, ready before any constructor runs
 
+constexpr Uint32 kEnter = SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
+constexpr Uint32 kEscape = SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
+
+// A box as SDL shows it; the texts are kept here while the box is up.
+struct BuiltBox {
+  std::string title;
+  std::string message;
+  SDL_MessageBoxButtonData buttons[2];
+  SDL_MessageBoxData data{};
+};
+
 Uint32 sdl_icon_flags(unsigned flags) {
   switch (flags & 0xF0u) {
     case MB_ICONERROR: return SDL_MESSAGEBOX_ERROR;
@@ -29,47 +40,113 @@ Uint32 sdl_icon_flags(unsigned flags) {
   }
 }
 
+void build_box(const std::string& text, const std::string& caption, unsigned flags, BuiltBox* box) {
+  box->title = cp1250_to_utf8(caption);
+  box->message = cp1250_to_utf8(text);
+  int count = 1;
+  if ((flags & 0x0Fu) == MB_YESNO) {
+    box->buttons[0] = {kEnter, IDYES, "Ano"};
+    box->buttons[1] = {kEscape, IDNO, "Ne"};
+    count = 2;
+  } else {
+    box->buttons[0] = {kEnter | kEscape, IDOK, "OK"};
+  }
+  box->data.flags = sdl_icon_flags(flags);
+  box->data.window = nullptr;
+  box->data.title = box->title.c_str();
+  box->data.message = box->message.c_str();
+  box->data.numbuttons = count;
+  box->data.buttons = box->buttons;
+}
+
+const char* icon_name(Uint32 sdl_flags) {
+  if (sdl_flags & SDL_MESSAGEBOX_ERROR) return "error";
+  if (sdl_flags & SDL_MESSAGEBOX_WARNING) return "warning";
+  return "information";
+}
+
+const char* answer_name(int id) {
+  switch (id) {
+    case IDOK: return "ok";
+    case IDYES: return "yes";
+    case IDNO: return "no";
+    default: return "?";
+  }
+}
+
+std::string button_names(const SDL_MessageBoxData& data) {
+  std::string names;
+  for (int i = 0; i < data.numbuttons; ++i) {
+    const SDL_MessageBoxButtonData& button = data.buttons[i];
+    if (i > 0) names += ' ';
+    names += std::string("[") + button.text + ": " + answer_name(button.buttonid);
+    if (button.flags & kEnter) names += ", Enter";
+    if (button.flags & kEscape) names += ", Esc";
+    names += ']';
+  }
+  return names;
+}
+
+// What the box shows, read back from the data SDL gets.
+void record(const std::string& text, const std::string& caption, unsigned flags, const SDL_MessageBoxData& data) {
+  last_box() =
+      MessageBoxRecord{text, caption, flags, icon_name(data.flags), button_names(data), data.title, data.message};
+  ++box_count;
+  const char* log = std::getenv("DRAVIK_MESSAGE_BOX_LOG");
+  if (!log || !*log) return;
+  if (std::FILE* file = std::fopen(log, "ab")) {
+    const std::string line = describe_message_box(last_box());
+    std::fwrite(line.data(), 1, line.size(), file);
+    std::fclose(file);
+  }
+}
+
+// The id of the button that the key presses, or 0 when none does.
+int button_pressed_by(Uint32 key, const SDL_MessageBoxData& data) {
+  for (int i = 0; i < data.numbuttons; ++i) {
+    if (data.buttons[i].flags & key) return data.buttons[i].buttonid;
+  }
+  return 0;
+}
+
 // The answer the environment gives for tests, or 0 to show the box.
-int scripted_answer(bool yes_no) {
+int scripted_answer(const SDL_MessageBoxData& data) {
   const char* answer = std::getenv("DRAVIK_MESSAGE_BOX");
   if (!answer || !*answer) return 0;
-  if (std::strcmp(answer, "no") == 0) return yes_no ? IDNO : IDOK;
-  return yes_no ? IDYES : IDOK;
+  const int pressed = button_pressed_by(std::strcmp(answer, "no") == 0 ? kEscape : kEnter, data);
+  return pressed > 0 ? pressed : IDOK;
+}
+
+std::string escaped(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '\n')
+      out += "\\n";
+    else if (c == '\t')
+      out += "\\t";
+    else if (c == '\\')
+      out += "\\\\";
+    else
+      out += c;
+  }
+  return out;
 }
 
 }  // namespace
 
 int message_box(const std::string& text, const std::string& caption, unsigned flags) {
-  last_box() = MessageBoxRecord{text, caption, flags};
-  ++box_count;
-  const bool yes_no = (flags & 0x0Fu) == MB_YESNO;
-  const std::string utf8_text = cp1250_to_utf8(text);
-  const std::string utf8_caption = cp1250_to_utf8(caption);
-  std::fprintf(stderr, "[message box] %s: %s\n", utf8_caption.c_str(), utf8_text.c_str());
+  BuiltBox box;
+  build_box(text, caption, flags, &box);
+  record(text, caption, flags, box.data);
+  std::fprintf(stderr, "[message box] %s: %s\n", box.title.c_str(), box.message.c_str());
 
-  if (int answer = scripted_answer(yes_no)) return answer;
+  if (int answer = scripted_answer(box.data)) return answer;
 
-  SDL_MessageBoxButtonData buttons[2];
-  int count = 0;
-  if (yes_no) {
-    buttons[0] = {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, IDYES, "Ano"};
-    buttons[1] = {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, IDNO, "Ne"};
-    count = 2;
-  } else {
-    buttons[0] = {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, IDOK, "OK"};
-    count = 1;
-  }
-  SDL_MessageBoxData data{};
-  data.flags = sdl_icon_flags(flags);
-  data.window = nullptr;
-  data.title = utf8_caption.c_str();
-  data.message = utf8_text.c_str();
-  data.numbuttons = count;
-  data.buttons = buttons;
   int pressed = 0;
-  if (SDL_ShowMessageBox(&data, &pressed) != 0 || pressed <= 0) {
+  if (SDL_ShowMessageBox(&box.data, &pressed) != 0 || pressed <= 0) {
     // No display to show it on: the safe answer (OK, or No for a question).
-    return yes_no ? IDNO : IDOK;
+    const int safe = button_pressed_by(kEscape, box.data);
+    return safe > 0 ? safe : IDOK;
   }
   return pressed;
 }
@@ -77,5 +154,9 @@ int message_box(const std::string& text, const std::string& caption, unsigned fl
 const MessageBoxRecord& last_message_box() { return last_box(); }
 
 int message_box_count() { return box_count; }
+
+std::string describe_message_box(const MessageBoxRecord& box) {
+  return box.icon + "\t" + box.buttons + "\t" + escaped(box.title) + "\t" + escaped(box.message) + "\n";
+}
 
 }  // namespace platform

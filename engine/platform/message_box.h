@@ -1,6 +1,11 @@
 // Modal message boxes. Texts come in code page 1250 and are shown as UTF-8.
-// The environment variable DRAVIK_MESSAGE_BOX answers every box at once
-// without showing it: "ok" or "yes" (OK and Yes), "no" (OK and No).
+// Two environment variables serve tests; both are unset for a player:
+// - DRAVIK_MESSAGE_BOX answers every box once it is built, without showing
+//   it: "ok" or "yes" press the button that Enter presses (OK, Yes), "no" the
+//   one that Escape presses (OK, No).
+// - DRAVIK_MESSAGE_BOX_LOG names a file to which every box built appends one
+//   line, as it is (or would be) shown: icon, buttons, title and message,
+//   separated by tabs (see describe_message_box).
 #pragma once
 
 #include <string>
@@ -10,13 +15,26 @@ namespace platform {
 // flags: MB_OK or MB_YESNO combined with an icon (win_types.h); gives IDOK, IDYES or IDNO.
 int message_box(const std::string& text, const std::string& caption, unsigned flags);
 
-// What the boxes said, for tests: text and caption of the latest box, and a count.
+// The latest box, for tests: as asked for (text, caption and flags in code
+// page 1250) and as built for the screen.
 struct MessageBoxRecord {
   std::string text;
   std::string caption;
   unsigned flags = 0;
+  // "error", "warning" or "information".
+  std::string icon;
+  // Each button in its order as "[label: answer, keys]", e.g. "[Ano: yes, Enter] [Ne: no, Esc]".
+  std::string buttons;
+  // The title and the message in UTF-8.
+  std::string title;
+  std::string message;
 };
 const MessageBoxRecord& last_message_box();
 int message_box_count();
+
+// The line a box adds to the DRAVIK_MESSAGE_BOX_LOG file: icon, buttons,
+// title and message with tabs between them, the message's line ends written
+// as "\n" and its tabs as "\t"; the line ends with a line end.
+std::string describe_message_box(const MessageBoxRecord& box);
 
 }  // namespace platform

@@ -8,8 +8,10 @@
 
 #include <climits>
 #include <optional>
+#include <string>
 
 #include "engine/core/config_file.h"
+#include "tests/support/permission_user.h"
 #include "tests/support/test_support.h"
 
 using test_support::file_exists;
@@ -126,6 +128,60 @@ TEST(ConfigFile, LoadFailures) {
   close(reader);
   struct stat info {};
   EXPECT_TRUE(stat("configtemp.txt", &info) == 0 && S_ISFIFO(info.st_mode));
+}
+
+// The real causes of a settings file that cannot be read and of a scratch
+// copy that cannot be written or read back, as the user whose permissions
+// count, in a working folder of its own.
+TEST(ConfigFile, LoadFailuresOfTheirRealCauses) {
+  struct Case {
+    const char* name;
+    mode_t folder_mode;
+    mode_t settings_mode;
+    mode_t scratch_mode;  // a "configtemp.txt" there before, 0 for none
+    const char* outcome;
+    const char* scratch_after;  // "configtemp.txt" afterwards, nullptr for none
+  };
+  const Case cases[] = {
+      {"everything readable and writable", 0777, 0666, 0, "loaded x=1", nullptr},
+      {"a settings file that cannot be read", 0777, 0222, 0, "failed", nullptr},
+      {"a scratch copy that cannot be written", 0777, 0666, 0444, "failed", "old"},
+      {"a folder that takes no new file", 0555, 0666, 0, "failed", nullptr},
+      {"a scratch copy written, but not to be read back", 0777, 0666, 0222, "failed", "[A]\nx=1\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    ASSERT_EQ(0, chmod(dir.path().c_str(), 0755));
+    const std::string folder = dir.file("game");
+    ASSERT_EQ(0, mkdir(folder.c_str(), 0755));
+    ASSERT_TRUE(write_file(folder + "/settings.cfi", "[A]\nx=1\n"));
+    ASSERT_EQ(0, chmod((folder + "/settings.cfi").c_str(), c.settings_mode));
+    const std::string scratch = folder + "/configtemp.txt";
+    if (c.scratch_mode != 0) {
+      ASSERT_TRUE(write_file(scratch, "old"));
+      ASSERT_EQ(0, chmod(scratch.c_str(), c.scratch_mode));
+    }
+    ASSERT_EQ(0, chmod(folder.c_str(), c.folder_mode));
+    const std::optional<std::string> outcome = test_support::as_permission_user([&] {
+      if (chdir(folder.c_str()) != 0) return std::string("no folder");
+      ConfigFile config("settings.cfi");
+      std::string text = config.load() ? "loaded" : "failed";
+      int value = 0;
+      if (config.get_int("A", "x", &value)) text += " x=" + std::to_string(value);
+      return text;
+    });
+    ASSERT_EQ(0, chmod(folder.c_str(), 0755));
+    chmod(scratch.c_str(), 0644);  // for the test's own user to read
+    ASSERT_TRUE(outcome.has_value());
+    EXPECT_EQ(c.outcome, *outcome);
+    if (c.scratch_after)
+      EXPECT_EQ(c.scratch_after, test_support::read_file(scratch));
+    else
+      EXPECT_FALSE(file_exists(scratch));
+    chmod((folder + "/settings.cfi").c_str(), 0644);
+    EXPECT_EQ("[A]\nx=1\n", test_support::read_file(folder + "/settings.cfi")) << "the settings file stays";
+  }
 }
 
 TEST(ConfigFile, SecondLoadAppendsAndFirstValuesKeepAnswering) {

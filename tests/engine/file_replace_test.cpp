@@ -8,7 +8,11 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
+#include <string>
+#include <vector>
 
+#include "tests/support/permission_user.h"
 #include "tests/support/test_support.h"
 
 namespace fs = std::filesystem;
@@ -73,5 +77,60 @@ TEST(ReplaceFileContents, RefusesWhatIsNoWritableFile) {
     TempDir dir(false);
     c.prepare();
     EXPECT_FALSE(platform::replace_file_contents(c.path, "bytes"));
+  }
+}
+
+// Permissions, as the user whose permissions count: a file that may not be
+// written is refused even where the folder would take a new file in its
+// place, and a folder that takes no new file has its writable file rewritten
+// in place (the same file) but gets no new one.
+TEST(ReplaceFileContents, KeepsToThePermissions) {
+  enum Outcome { kRenamed, kInPlace, kRefused };
+  struct Case {
+    const char* name;
+    mode_t folder_mode;
+    mode_t file_mode;  // "f.txt" holding "old", 0 for none
+    Outcome outcome;
+  };
+  const Case cases[] = {
+      {"writable folder and file: a new file takes the name", 0777, 0666, kRenamed},
+      {"a file that cannot be written", 0777, 0444, kRefused},
+      {"a file that cannot be read, but written", 0777, 0222, kRenamed},
+      {"a folder that takes no new file: written in place", 0555, 0666, kInPlace},
+      {"a file that cannot be written in such a folder", 0555, 0444, kRefused},
+      {"a missing file in such a folder", 0555, 0, kRefused},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir(false);
+    ASSERT_EQ(0, chmod(dir.path().c_str(), 0755));
+    fs::create_directory("d");
+    ino_t before = 0;
+    if (c.file_mode != 0) {
+      ASSERT_TRUE(write_file("d/f.txt", "old"));
+      ASSERT_EQ(0, chmod("d/f.txt", c.file_mode));
+      struct stat st {};
+      ASSERT_EQ(0, stat("d/f.txt", &st));
+      before = st.st_ino;
+    }
+    ASSERT_EQ(0, chmod("d", c.folder_mode));
+    const std::optional<std::string> replaced = as_permission_user(
+        [] { return std::string(platform::replace_file_contents("d/f.txt", "new") ? "replaced" : "refused"); });
+    ASSERT_EQ(0, chmod("d", 0755));
+    ASSERT_TRUE(replaced.has_value());
+    EXPECT_EQ(c.outcome == kRefused ? "refused" : "replaced", *replaced);
+    std::vector<std::string> entries;
+    for (const auto& entry : fs::directory_iterator("d")) entries.push_back(entry.path().filename());
+    if (c.file_mode == 0) {
+      EXPECT_TRUE(entries.empty()) << entries.front();
+      continue;
+    }
+    EXPECT_EQ(std::vector<std::string>{"f.txt"}, entries) << "nothing left beside the file";
+    struct stat st {};
+    ASSERT_EQ(0, stat("d/f.txt", &st));
+    EXPECT_EQ(c.outcome == kInPlace || c.outcome == kRefused, st.st_ino == before) << "the same file";
+    EXPECT_EQ(c.file_mode, st.st_mode & 07777) << "the permissions stay";
+    chmod("d/f.txt", 0644);  // for the test's own user to read
+    EXPECT_EQ(c.outcome == kRefused ? "old" : "new", read_file("d/f.txt"));
   }
 }

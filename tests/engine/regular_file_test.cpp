@@ -13,8 +13,11 @@
 #include <filesystem>
 #include <functional>
 #include <future>
+#include <optional>
+#include <string>
 #include <thread>
 
+#include "tests/support/permission_user.h"
 #include "tests/support/test_support.h"
 
 namespace fs = std::filesystem;
@@ -129,6 +132,9 @@ TEST(CreateRegularFile, EmptiesOrCreatesARegularFile) {
     std::FILE* file = platform::create_regular_file(name, "w");
     ASSERT_NE(nullptr, file);
     EXPECT_EQ(0, fcntl(fileno(file), F_GETFL) & O_NONBLOCK);
+    struct stat info {};
+    ASSERT_EQ(0, fstat(fileno(file), &info));
+    EXPECT_EQ(0, info.st_size) << "empty before anything is written";
     std::fputs("new", file);
     EXPECT_EQ(0, std::fclose(file));
     EXPECT_EQ("new", read_file(name));
@@ -160,4 +166,55 @@ TEST(CreateRegularFile, RefusesAtOnceWhatIsNoRegularFileAndLeavesItAlone) {
   EXPECT_GE(0, read(reader, &byte, 1)) << "nothing was written";
   close(reader);
   EXPECT_TRUE(fs::is_fifo("f"));
+}
+
+// The real causes of a file that cannot be opened, as the user whose
+// permissions count: each opener fails with EACCES, and a file that cannot
+// be written is not emptied.
+TEST(RegularFileAccess, AFileThatMayNotBeOpenedIsRefusedAndKept) {
+  struct Case {
+    const char* name;
+    mode_t folder_mode;
+    mode_t file_mode;     // a file "f" holding "old", 0 for none
+    const char* outcome;  // each reader's result, then the creator's
+    const char* after;    // "f" afterwards, nullptr for none
+  };
+  const Case cases[] = {
+      {"readable and writable", 0777, 0666, "ok ok ok, ok", "new"},
+      {"a file that cannot be read", 0777, 0222, "EACCES EACCES EACCES, ok", "new"},
+      {"a file that cannot be written", 0777, 0444, "ok ok ok, EACCES", "old"},
+      {"a folder that takes no new file", 0555, 0, "ENOENT ENOENT ENOENT, EACCES", nullptr},
+      {"a writable file in such a folder", 0555, 0666, "ok ok ok, ok", "new"},
+  };
+  const auto result = [](bool opened) {
+    return opened ? std::string("ok") : errno == EACCES ? std::string("EACCES") : errno == ENOENT ? "ENOENT" : "other";
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir(false);
+    ASSERT_EQ(0, chmod(dir.path().c_str(), 0755));
+    fs::create_directory("d");
+    if (c.file_mode != 0) {
+      ASSERT_TRUE(write_file("d/f", "old"));
+      ASSERT_EQ(0, chmod("d/f", c.file_mode));
+    }
+    ASSERT_EQ(0, chmod("d", c.folder_mode));
+    const std::optional<std::string> outcome = as_permission_user([&] {
+      std::string text;
+      for (const Opener& reader : kReaders) text += (text.empty() ? "" : " ") + result(reader.opens("d/f"));
+      std::FILE* created = platform::create_regular_file("d/f", "wb");
+      text += ", " + result(created != nullptr);
+      if (created) std::fputs("new", created);
+      if (created) std::fclose(created);
+      return text;
+    });
+    ASSERT_EQ(0, chmod("d", 0755));
+    chmod("d/f", 0644);  // for the test's own user to read
+    ASSERT_TRUE(outcome.has_value());
+    EXPECT_EQ(c.outcome, *outcome);
+    if (c.after)
+      EXPECT_EQ(c.after, read_file("d/f"));
+    else
+      EXPECT_FALSE(file_exists("d/f"));
+  }
 }

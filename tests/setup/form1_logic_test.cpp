@@ -2,11 +2,15 @@
 // settings files, and exactly what a save writes.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "setup/form1_logic.h"
+#include "tests/support/permission_user.h"
 #include "tests/support/test_support.h"
 
 using test_support::file_exists;
@@ -204,6 +208,65 @@ TEST_F(SetupForm1LogicTest, UnwritableFilesAreReportedEachOnce) {
   elsewhere.load(dir.file("missing_folder"));
   failed = elsewhere.save({"", "", "", u8"Velké", "Ano"});
   EXPECT_EQ(failed, std::vector<std::string>{dir.file("missing_folder/gam_config.cfi")});
+}
+
+// The dialog as the user whose permissions count, with the real causes of a
+// settings file that cannot be saved: each is reported, stays as it was, and
+// the other file is saved all the same. The engine file holds 1280 x 1024.
+TEST(SetupForm1Access, AFileThatCannotBeReadOrWrittenIsReportedAndKept) {
+  const std::string engine_before = "[GL_APP]\nrectR=1280\nrectB=1024\n";
+  const std::string game_before = "[SETGFX]\ngfx=1\n";
+  const std::string engine_saved = "[GL_APP]\nrectR=800\nrectB=600\nfullscreen=0\nbpp=24\n";
+  const std::string game_saved = "[SETGFX]\ngfx=3\nanisotropic=1\n";
+  struct Case {
+    const char* name;
+    mode_t folder_mode;
+    mode_t engine_mode;   // 0: no files
+    const char* outcome;  // the resolution preselected, then the files reported
+    bool engine_kept;
+  };
+  const Case cases[] = {
+      {"both files readable and writable", 0777, 0666, "1280x1024 |", false},
+      {"an engine file that cannot be read", 0777, 0222, " | eng_config.cfi", true},
+      {"an engine file that cannot be written", 0777, 0444, "1280x1024 | eng_config.cfi", true},
+      {"a folder that takes no new file", 0555, 0, " | eng_config.cfi gam_config.cfi", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    ASSERT_EQ(0, chmod(dir.path().c_str(), 0755));
+    const std::string folder = dir.file("setup");
+    ASSERT_TRUE(std::filesystem::create_directory(folder));
+    const std::string engine = folder + "/eng_config.cfi";
+    const std::string game = folder + "/gam_config.cfi";
+    if (c.engine_mode != 0) {
+      ASSERT_TRUE(write_file(engine, engine_before));
+      ASSERT_TRUE(write_file(game, game_before));
+      ASSERT_EQ(0, chmod(engine.c_str(), c.engine_mode));
+      ASSERT_EQ(0, chmod(game.c_str(), 0666));
+    }
+    ASSERT_EQ(0, chmod(folder.c_str(), c.folder_mode));
+    const std::optional<std::string> outcome = test_support::as_permission_user([&] {
+      Form1Logic logic;
+      logic.load(folder);
+      const int shown = logic.preselected(0);
+      std::string text = shown < 0 ? "" : combo_settings()[0].choices[static_cast<std::size_t>(shown)].text;
+      text += " |";
+      for (const std::string& failed : logic.save({"800x600", "Ne", u8"24 bitů", u8"Velké", "Ano"}))
+        text += " " + std::filesystem::path(failed).filename().string();
+      return text;
+    });
+    ASSERT_EQ(0, chmod(folder.c_str(), 0755));
+    chmod(engine.c_str(), 0644);  // for the test's own user to read
+    ASSERT_TRUE(outcome.has_value());
+    EXPECT_EQ(c.outcome, *outcome);
+    if (c.engine_mode == 0) {
+      EXPECT_TRUE(std::filesystem::is_empty(folder)) << "no file was made";
+      continue;
+    }
+    EXPECT_EQ(c.engine_kept ? engine_before : engine_saved, read_file(engine));
+    EXPECT_EQ(game_saved, read_file(game));
+  }
 }
 
 TEST(SetupChoices, LabelsAndChoicesAreTheDialogTexts) {

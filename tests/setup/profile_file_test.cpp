@@ -3,14 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/platform/profile_file.h"
 #include "setup/cls_ini.h"
+#include "tests/support/permission_user.h"
 #include "tests/support/test_support.h"
 
 using test_support::read_file;
@@ -163,33 +165,59 @@ TEST(SetupProfileFileWrite, ALinkIsWrittenThroughToItsTarget) {
   EXPECT_FALSE(std::filesystem::exists(dir.file("shared/eng_config.cfi.tmp")));
 }
 
-// In a folder that takes no new file, the writable settings file is written in
-// place. The write runs in a child process without root's rights (root may
-// create files anywhere).
-TEST(SetupProfileFileWrite, AWritableFileInAFolderThatTakesNoNewFileIsWrittenInPlace) {
-  TempDir dir;
-  const std::string folder = dir.file("locked");
-  const std::string file = folder + "/eng_config.cfi";
-  std::filesystem::create_directory(folder);
-  ASSERT_TRUE(write_file(file, "[GL_APP]\nrectR=1280\nrectB=1024\nbpp=32\n"));
-  const uid_t user = geteuid() == 0 ? 65534 : geteuid();  // root hands the folder to "nobody"
-  ASSERT_EQ(0, chmod(dir.path().c_str(), 0755));
-  ASSERT_EQ(0, chown(folder.c_str(), user, user));
-  ASSERT_EQ(0, chown(file.c_str(), user, user));
-  ASSERT_EQ(0, chmod(folder.c_str(), 0555));
-  const pid_t child = fork();
-  if (child == 0) {
-    if (geteuid() == 0 && (setgid(user) != 0 || setuid(user) != 0)) _exit(3);
-    const bool written = platform::write_private_profile_string("GL_APP", "rectR", "800", file) &&
-                         platform::write_private_profile_string("GL_APP", "rectB", "600", file);
-    _exit(written ? 0 : 1);
+// The real causes of a file that cannot be read or written, as the user whose
+// permissions count: a file that cannot be read is never replaced (it is no
+// missing file), one that cannot be written stays as it was, and a folder that
+// takes no new file takes none, yet its writable file is written in place.
+TEST(SetupProfileFileAccess, WhatCannotBeReadOrWrittenStaysAsItWas) {
+  const char* const before = "[GL_APP]\nrectR=1280\nbpp=32\n";
+  struct Case {
+    const char* name;
+    mode_t folder_mode;
+    mode_t file_mode;     // 0: no file
+    const char* outcome;  // the value read, then whether the write went through
+    const char* after;    // the file afterwards, nullptr for none
+  };
+  const Case cases[] = {
+      {"readable and writable", 0777, 0666, "1280 written", "[GL_APP]\nrectR=800\nbpp=32\n"},
+      {"a file that cannot be read", 0777, 0222, "x refused", before},
+      {"a file that cannot be written", 0777, 0444, "1280 refused", before},
+      {"a folder that takes no new file", 0555, 0, "x refused", nullptr},
+      {"a file that cannot be written in such a folder", 0555, 0444, "1280 refused", before},
+      {"a writable file in such a folder, written in place", 0555, 0666, "1280 written",
+       "[GL_APP]\nrectR=800\nbpp=32\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    ASSERT_EQ(0, chmod(dir.path().c_str(), 0755));
+    const std::string folder = dir.file("settings");
+    const std::string file = folder + "/eng_config.cfi";
+    ASSERT_TRUE(std::filesystem::create_directory(folder));
+    if (c.file_mode != 0) {
+      ASSERT_TRUE(write_file(file, before));
+      ASSERT_EQ(0, chmod(file.c_str(), c.file_mode));
+    }
+    ASSERT_EQ(0, chmod(folder.c_str(), c.folder_mode));
+    const std::optional<std::string> outcome = test_support::as_permission_user([&] {
+      clsINI ini;
+      ini.FileName = file;
+      const std::string value = ini.GetValue("GL_APP", "rectR");
+      return value + (platform::write_private_profile_string("GL_APP", "rectR", "800", file) ? " written" : " refused");
+    });
+    ASSERT_EQ(0, chmod(folder.c_str(), 0755));
+    chmod(file.c_str(), 0644);  // for the test's own user to read
+    ASSERT_TRUE(outcome.has_value());
+    EXPECT_EQ(c.outcome, *outcome);
+    std::vector<std::string> entries;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) entries.push_back(entry.path().filename());
+    if (c.after) {
+      EXPECT_EQ(c.after, read_file(file));
+      EXPECT_EQ(std::vector<std::string>{"eng_config.cfi"}, entries) << "nothing left beside the file";
+    } else {
+      EXPECT_TRUE(entries.empty()) << entries.front();
+    }
   }
-  int status = -1;
-  ASSERT_EQ(child, waitpid(child, &status, 0));
-  chmod(folder.c_str(), 0755);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-  EXPECT_EQ(read_file(file), "[GL_APP]\nrectR=800\nrectB=600\nbpp=32\n");
-  EXPECT_FALSE(std::filesystem::exists(file + ".tmp"));
 }
 
 TEST(SetupProfileFileWrite, UnwritableFileFailsAndStaysAsItWas) {
