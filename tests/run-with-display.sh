@@ -26,7 +26,7 @@ export LIBGL_ALWAYS_SOFTWARE=1
 # The private (resident less shared) and resident KiB of every process below
 # this script but the sampler and its own, summed.
 tree_memory() {
-  { cat /proc/[0-9]*/stat && grep -H '' /proc/[0-9]*/statm; } 2>/dev/null |
+  { cat /proc/[0-9]*/stat; grep -H '' /proc/[0-9]*/statm; } 2>/dev/null |
     awk -v root=$$ -v skip="$1" '
       /^\/proc\// { split($0, p, "/"); split(p[4], m, " "); rss[p[3]] = m[2] * 4; own[p[3]] = (m[2] - m[3]) * 4; next }
       { s = $0; sub(/^[^)]*\) /, "", s); split(s, f, " "); parent[$1] = f[2] }
