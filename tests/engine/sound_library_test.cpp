@@ -8,13 +8,13 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "tests/support/audio_fixture.h"
 #include "tests/support/test_support.h"
 
 namespace sound = platform::sound;
 using test_support::TempDir;
-using test_support::wait_ms;
 using Output = test_support::DiskAudioOutput;
 
 namespace {
@@ -33,7 +33,7 @@ class SoundLibraryTest : public test_support::DiskAudioTest {
   Output record(int channels, const std::function<void()>& scene, int ms) {
     EXPECT_TRUE(sound::init(kRate, channels, 0));
     scene();
-    wait_ms(ms);
+    wait_output(ms);
     sound::close();
     return test_support::read_disk_audio(output_file(), kRate, 2);
   }
@@ -200,7 +200,7 @@ TEST_F(SoundLibraryTest, PausedChannelFallsSilent) {
       [&] {
         const int channel =
             sound::play_sound(sound::FREE_CHANNEL, sound::sample_load(path.c_str(), sound::LOOP_NORMAL));
-        wait_ms(300);
+        wait_output(300);
         sound::set_paused(channel, true);
       },
       700);
@@ -228,7 +228,7 @@ TEST_F(SoundLibraryTest, StreamsReachTheOutputOnceOrLooped) {
           ASSERT_FALSE(stream.is_null());
           const int channel = sound::stream_play(sound::FREE_CHANNEL, stream);
           ASSERT_NE(channel, sound::NO_CHANNEL);
-          wait_ms(900);
+          wait_output(900);
           playing = sound::is_playing(channel);
         },
         0);
@@ -251,7 +251,7 @@ TEST_F(SoundLibraryTest, TwoStreamsPlayAtOnce) {
         const auto stream_b = sound::stream_open(path_b.c_str(), sound::LOOP_NORMAL);
         a = sound::stream_play(sound::FREE_CHANNEL, stream_a);
         b = sound::stream_play(sound::FREE_CHANNEL, stream_b);
-        wait_ms(400);
+        wait_output(400);
         EXPECT_TRUE(sound::is_playing(a));
         EXPECT_TRUE(sound::is_playing(b));
         sound::stream_stop(stream_a);
@@ -306,32 +306,42 @@ TEST_F(SoundLibraryTest, SongsPauseResumeReplaceAndStop) {
   const std::string loud = fixture("loud.mod", test_support::square_wave_module(100));
   const std::string soft = fixture("soft.mod", test_support::square_wave_module(50));
   bool playing_after_stop = true;
+  std::vector<double> at;  // where the device stood: play, pause, resume, the second song, stop
+  const auto mark = [&] { at.push_back(test_support::output_seconds(output_file())); };
   const Output output = record(
       4,
       [&] {
         const auto a = sound::song_load(loud.c_str());
         const auto b = sound::song_load(soft.c_str());
         ASSERT_TRUE(sound::song_play(a));
-        wait_ms(400);
+        mark();
+        wait_output(400);
         sound::song_set_paused(a, true);
-        wait_ms(400);
+        mark();
+        wait_output(400);
         sound::song_set_paused(a, false);
-        wait_ms(400);
+        mark();
+        wait_output(400);
         ASSERT_TRUE(sound::song_play(b));
+        mark();
         EXPECT_FALSE(sound::song_is_playing(a));
         EXPECT_TRUE(sound::song_is_playing(b));
-        wait_ms(400);
+        wait_output(400);
         sound::song_stop(b);
+        mark();
         playing_after_stop = sound::song_is_playing(b);
       },
       400);
   EXPECT_FALSE(playing_after_stop);
-  const int full = output.peak(0.1, 0.35);
+  ASSERT_EQ(at.size(), 5u);
+  // A change sounds from the device's next buffers on.
+  const auto between = [&](double from, double to) { return output.peak(from + 0.1, to - 0.05); };
+  const int full = between(at[0], at[1]);
   ASSERT_GT(full, 2000);
-  EXPECT_EQ(output.peak(0.55, 0.75), 0) << "paused";
-  EXPECT_NEAR(output.peak(0.95, 1.15), full, full / 10) << "resumed";
-  EXPECT_NEAR(output.peak(1.35, 1.55), full / 2, full / 10) << "the second song in place of the first";
-  EXPECT_EQ(output.tail_peak(0.25), 0) << "stopped";
+  EXPECT_EQ(between(at[1], at[2]), 0) << "paused";
+  EXPECT_NEAR(between(at[2], at[3]), full, full / 10) << "resumed";
+  EXPECT_NEAR(between(at[3], at[4]), full / 2, full / 10) << "the second song in place of the first";
+  EXPECT_EQ(output.peak(at[4] + 0.1, output.seconds()), 0) << "stopped";
 }
 
 // SDL_mixer reads no MPEG layer II; such a sample is decoded through FFmpeg.

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -16,7 +15,6 @@
 
 namespace sound = platform::sound;
 using test_support::TempDir;
-using test_support::wait_ms;
 
 namespace {
 
@@ -314,7 +312,7 @@ TEST_F(SoundManagerTest, PlaySoundsOnceAndPlayLoopedGoesOn) {
         manager.play_looped(id);
       else
         manager.play(id);
-      wait_ms(700);
+      wait_output(700);
       playing = c.kind == SOUND_MODULE ? sound::song_is_playing(entry.module) : sound::is_playing(entry.channel);
     }
     EXPECT_EQ(playing, c.looped);
@@ -331,8 +329,10 @@ TEST_F(SoundManagerTest, PlaySoundsOnceAndPlayLoopedGoesOn) {
 // silent while paused, gone when stopped.
 TEST_F(SoundManagerTest, ModulesPlayAtTheVolumePauseAndStop) {
   const std::string path = fixture("square.mod", test_support::square_wave_module(100));
-  using Clock = std::chrono::steady_clock;
-  std::vector<double> at;  // seconds after the play: half volume, pause, resume, stop
+  // Where the device stood in its output at the play and at each change
+  // after it: half volume, pause, resume, stop.
+  double played = 0.0;
+  std::vector<double> at;
   bool playing_after_play = false, playing_after_stop = true;
   {
     SoundManager manager;
@@ -342,37 +342,35 @@ TEST_F(SoundManagerTest, ModulesPlayAtTheVolumePauseAndStop) {
     ASSERT_FALSE(manager.get_entries()[0].module.is_null());
     manager.set_volume(255);
     manager.play(id);
-    const Clock::time_point played = Clock::now();
-    const auto mark = [&] { at.push_back(std::chrono::duration<double>(Clock::now() - played).count()); };
+    played = test_support::output_seconds(output_file());
+    const auto mark = [&] { at.push_back(test_support::output_seconds(output_file())); };
     playing_after_play = sound::song_is_playing(manager.get_entries()[0].module);
-    wait_ms(400);
+    wait_output(400);
     manager.set_volume(128);
     mark();
-    wait_ms(400);
+    wait_output(400);
     manager.pause_all(true);
     mark();
-    wait_ms(400);
+    wait_output(400);
     manager.pause_all(false);
     mark();
-    wait_ms(400);
+    wait_output(400);
     manager.stop(id);
     mark();
     playing_after_stop = sound::song_is_playing(manager.get_entries()[0].module);
-    wait_ms(300);
+    wait_output(300);
   }
   EXPECT_TRUE(playing_after_play);
   EXPECT_FALSE(playing_after_stop);
-  // The output's clock from the play on, which the device reached after the load.
+  // A change sounds from the device's next buffers on.
   const test_support::DiskAudioOutput output = test_support::read_disk_audio(dir.file("out.raw"));
-  const double played = onset(output, 1000);
-  ASSERT_GE(played, 0.0) << "never heard";
-  const auto between = [&](double from, double to) { return output.peak(played + from + 0.1, played + to - 0.05); };
-  const int full = between(0, at[0]);
+  const auto between = [&](double from, double to) { return output.peak(from + 0.1, to - 0.05); };
+  const int full = between(played, at[0]);
   ASSERT_GT(full, 2000);
   EXPECT_NEAR(between(at[0], at[1]), full / 2, full / 10) << "at half the volume";
   EXPECT_EQ(between(at[1], at[2]), 0) << "paused";
   EXPECT_NEAR(between(at[2], at[3]), full / 2, full / 10) << "resumed";
-  EXPECT_EQ(output.peak(played + at[3] + 0.1, output.seconds()), 0) << "stopped";
+  EXPECT_EQ(output.peak(at[3] + 0.1, output.seconds()), 0) << "stopped";
 }
 
 // What the player hears: a played WAV (sample or stream) at its volume, and
@@ -404,7 +402,7 @@ TEST_F(SoundManagerTest, PlayedSoundsReachTheOutput) {
       if (c.volume >= 0) manager.set_volume(static_cast<unsigned char>(c.volume));
       if (c.paused) manager.pause_all(true);
       manager.play(id);
-      wait_ms(300);
+      wait_output(300);
     }
     const int peak = output_peak(dir.file("out.raw"));
     if (c.audible)

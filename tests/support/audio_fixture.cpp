@@ -99,4 +99,25 @@ DiskAudioOutput read_disk_audio(const std::string& path, int rate, int channels)
 
 void wait_ms(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
+namespace {
+
+constexpr double kOutputBytesPerSecond = 44100 * 2 * 2;  // 16-bit stereo at 44.1 kHz
+
+std::uintmax_t output_bytes(const std::string& path) {
+  std::error_code missing;
+  const std::uintmax_t bytes = std::filesystem::file_size(path, missing);
+  return missing ? 0 : bytes;
+}
+
+}  // namespace
+
+double output_seconds(const std::string& path) { return output_bytes(path) / kOutputBytesPerSecond; }
+
+// Only a device that stopped writing reaches the limit.
+void wait_output_ms(const std::string& path, int ms) {
+  const std::uintmax_t target = output_bytes(path) + static_cast<std::uintmax_t>(ms * kOutputBytesPerSecond / 1000);
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (output_bytes(path) < target && std::chrono::steady_clock::now() < limit) wait_ms(2);
+}
+
 }  // namespace test_support

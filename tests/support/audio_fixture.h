@@ -44,6 +44,14 @@ DiskAudioOutput read_disk_audio(const std::string& path, int rate = 44100, int c
 
 void wait_ms(int ms);
 
+// The seconds of sound the disk device has written to the file so far.
+double output_seconds(const std::string& path);
+
+// Waits until the disk device has written the given milliseconds more of
+// sound to the file. On a loaded machine its thread falls behind the wall
+// clock, and what a test hears, and when a sound ends, follow the device.
+void wait_output_ms(const std::string& path, int ms);
+
 // A fresh working folder whose audio goes to "out.raw" in it; every test
 // leaves the sound library closed and its version unfaked.
 class DiskAudioTest : public ::testing::Test {
@@ -64,6 +72,7 @@ class DiskAudioTest : public ::testing::Test {
     return dir.file(name);
   }
   std::string output_file() const { return dir.file("out.raw"); }
+  void wait_output(int ms) const { wait_output_ms(output_file(), ms); }
 
   const std::string start_dir = std::filesystem::current_path().string();  // taken before dir moves away
   TempDir dir;
