@@ -2,15 +2,27 @@
 # start_xvfb starts one and sets DISPLAY and xvfb_pid; stop_xvfb ends it.
 # Both hold under set -e.
 
-# Longer than any server takes to start on a loaded machine: only one that
-# hangs reaches it.
-xvfb_hang_seconds=180
+# Longer than any server takes to start on a loaded machine (well under a
+# second when idle, seconds under load): only one that hangs reaches it.
+xvfb_hang_seconds=60
+# A server that hung or died at its start (once in some thousand starts on a
+# loaded machine) is replaced by a new one, this many times in all.
+xvfb_attempts=3
+
+start_xvfb() {
+  local attempt
+  for attempt in $(seq "$xvfb_attempts"); do
+    start_one_xvfb && return 0
+  done
+  echo "could not start Xvfb in $xvfb_attempts attempts" >&2
+  return 1
+}
 
 # Waits on the server itself: its display number arrives through the
 # -displayfd pipe once it takes clients; a server that dies is seen at once.
 # The pipe is opened for reading and writing, so that the open never blocks
 # on a server that died before opening its end.
-start_xvfb() {
+start_one_xvfb() {
   local fifo_dir fifo number="" part status deadline=$((SECONDS + xvfb_hang_seconds))
   fifo_dir=$(mktemp -d "${TMPDIR:-/tmp}/dravik_xvfb_XXXXXX") || return 1
   fifo="$fifo_dir/display"
@@ -30,11 +42,11 @@ start_xvfb() {
     number+=$part
     [ "$status" -le 128 ] && break  # a line, or a pipe that cannot be read
     if ! kill -0 "$xvfb_pid" 2>/dev/null; then
-      echo "could not start Xvfb: it ended before it took clients" >&2
+      echo "Xvfb ended before it took clients" >&2
       break
     fi
     if [ "$SECONDS" -ge "$deadline" ]; then
-      echo "could not start Xvfb: no display after ${xvfb_hang_seconds} s" >&2
+      echo "Xvfb took no clients in ${xvfb_hang_seconds} s" >&2
       break
     fi
   done

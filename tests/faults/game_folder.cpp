@@ -29,8 +29,9 @@ namespace {
 constexpr int kHangSeconds = 120;
 
 // Longer than any X server takes to start on a loaded machine: only one that
-// hangs reaches it.
-constexpr int kXvfbHangSeconds = 180;
+// hangs reaches it. One that hung or died is replaced, as in tools/xvfb.sh.
+constexpr int kXvfbHangSeconds = 60;
+constexpr int kXvfbAttempts = 3;
 
 // The line the server writes to the pipe, "" when it ended or hung first.
 std::string read_display_number(int fd, pid_t server) {
@@ -219,11 +220,17 @@ GameRun::~GameRun() {
   stop_display();
 }
 
+bool GameRun::start_display() {
+  for (int attempt = 0; attempt < kXvfbAttempts; ++attempt)
+    if (start_one_display()) return true;
+  return false;
+}
+
 // Waits on the server itself: its display number comes through the
 // -displayfd pipe once it takes clients, and a server that dies is seen at
 // once. The pipe's ends close on exec but the server's own, so no program
 // started meanwhile holds it open.
-bool GameRun::start_display() {
+bool GameRun::start_one_display() {
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) return false;
   xvfb_pid = fork();
@@ -233,7 +240,7 @@ bool GameRun::start_display() {
     dup2(quiet, 2);
     fcntl(fds[1], F_SETFD, 0);
     const std::string fd = std::to_string(fds[1]);
-    // The longest repeat delay: a held key does not repeat (see run-with-display.sh).
+    // The longest repeat delay: a held key does not repeat (see tools/xvfb.sh).
     execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset",
            "-ardelay", "65535", "-arinterval", "65535", static_cast<char*>(nullptr));
     _exit(127);
