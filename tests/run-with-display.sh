@@ -3,7 +3,14 @@
 # working folder (with Data/Log), so tests run in parallel never share a
 # window, the keyboard focus, "cerr.txt" or a log. Without Xvfb it fails: the
 # tests that draw would only skip.
+#
+# For measuring only: with DRAVIK_TEST_MEMORY_LOG naming a file, it appends a
+# line with the peaks of the memory that the test's processes and its X
+# server held together (private, then resident, in MiB) and the command.
 set -u
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=../tools/xvfb.sh
+. "$here/../tools/xvfb.sh"
 work_dir=$(mktemp -d "${TMPDIR:-/tmp}/dravik_run_XXXXXX")
 mkdir -p "$work_dir/Data/Log"
 cd "$work_dir" || exit 1
@@ -12,33 +19,47 @@ if ! command -v Xvfb >/dev/null 2>&1; then
   echo "no Xvfb: install it (tools/install-deps.sh)" >&2
   exit 1
 fi
-fifo_dir=$(mktemp -d)
-fifo="$fifo_dir/display"
-mkfifo "$fifo"
-# A held key must not repeat (tests hold keys over slow frames). This server
-# ignores XAutoRepeatOff and the keyboard's repeat control; only its start-up
-# repeat delay stops it: 65535 ms, the largest (larger values wrap at 16 bits).
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset -ardelay 65535 -arinterval 65535 3>"$fifo" 2>/dev/null &
-xvfb_pid=$!
-read -r -t 20 display_number <"$fifo" || display_number=""
-rm -rf "$fifo_dir"
-if [ -z "$display_number" ]; then
-  kill "$xvfb_pid" 2>/dev/null
-  echo "could not start Xvfb" >&2
-  exit 1
-fi
-export DISPLAY=":$display_number"
+start_xvfb || exit 1
 export SDL_VIDEODRIVER=x11
 export LIBGL_ALWAYS_SOFTWARE=1
+
+# The private (resident less shared) and resident KiB of every process below
+# this script but the sampler and its own, summed.
+tree_memory() {
+  { cat /proc/[0-9]*/stat; grep -H '' /proc/[0-9]*/statm; } 2>/dev/null |
+    awk -v root=$$ -v skip="$1" '
+      /^\/proc\// { split($0, p, "/"); split(p[4], m, " "); rss[p[3]] = m[2] * 4; own[p[3]] = (m[2] - m[3]) * 4; next }
+      { s = $0; sub(/^[^)]*\) /, "", s); split(s, f, " "); parent[$1] = f[2] }
+      END {
+        for (pid in parent) {
+          for (up = pid; up != "" && up != root && up != skip && up > 1; up = parent[up]) {}
+          if (up == root) { private += own[pid]; resident += rss[pid] }
+        }
+        print private + 0, resident + 0
+      }'
+}
+sample_memory() {
+  local top_private=0 top_resident=0 private resident
+  while :; do
+    read -r private resident < <(tree_memory "$BASHPID")
+    [ "$private" -gt "$top_private" ] && top_private=$private
+    [ "$resident" -gt "$top_resident" ] && top_resident=$resident
+    echo "$((top_private / 1024)) $((top_resident / 1024))" >"$work_dir/memory_peak"
+    sleep 0.2
+  done
+}
+sampler_pid=""
+if [ -n "${DRAVIK_TEST_MEMORY_LOG:-}" ]; then
+  sample_memory &
+  sampler_pid=$!
+fi
+
 "$@"
 status=$?
-# A server that does not go on SIGTERM within 5 s is killed outright, so the
-# test's time never waits on it.
-kill "$xvfb_pid" 2>/dev/null
-for _ in $(seq 50); do
-  kill -0 "$xvfb_pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -KILL "$xvfb_pid" 2>/dev/null
-wait "$xvfb_pid" 2>/dev/null
+if [ -n "$sampler_pid" ]; then
+  kill "$sampler_pid" 2>/dev/null
+  wait "$sampler_pid" 2>/dev/null
+  echo "$(cat "$work_dir/memory_peak" 2>/dev/null) $*" >>"$DRAVIK_TEST_MEMORY_LOG"
+fi
+stop_xvfb
 exit $status

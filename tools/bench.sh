@@ -54,19 +54,15 @@ data_dir=$(sed -n 's/^DRAVIK_DATA_DIR:PATH=//p' "$build/CMakeCache.txt")
 export DRAVIK_MESSAGE_BOX=ok SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=x11 LIBGL_ALWAYS_SOFTWARE=1
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/dravik_bench_XXXXXX")
-xvfb_pid=""
+. tools/xvfb.sh
 cleanup() {
-  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
+  stop_xvfb
   rm -rf "$work"
 }
 trap cleanup EXIT
 
 # A private X server.
-mkfifo "$work/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" 2>/dev/null &
-xvfb_pid=$!
-read -r -t 20 display_number <"$work/display"
-export DISPLAY=":$display_number"
+start_xvfb
 
 median() { sort -g | awk '{v[NR]=$1} END {print v[int((NR+1)/2)]}'; }
 

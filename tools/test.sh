@@ -6,7 +6,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 bash tools/install-deps.sh
-jobs=$(nproc)
 fuzz_seconds=${FUZZ_SECONDS:-$([ "${CI:-}" = true ] && echo 60 || echo 10)}
 
 fail() {
@@ -31,6 +30,45 @@ check_format() {
     fail "sources that differ from .clang-format (clang-format -i fixes them)"
 }
 
+# Only the platform layer includes the platform libraries and the system's headers.
+check_platform_includes() {
+  bash tools/check-platform-includes.sh || fail "includes that cross the platform layer (listed above)"
+}
+
+# Jobs are sized from the memory as well as the processors. Another test
+# command or other work may run beside this one, so each step plans with half
+# of the memory the kernel could give as it starts, less a reserve for the
+# rest of the system. A compile or link job takes up to about 600 MiB.
+processors=$(nproc)
+plan_memory() {
+  available_mib=$(awk '/^MemAvailable:/ {print int($2 / 1024)}' /proc/meminfo)
+  memory_mib=$(((available_mib - 2048) / 2))
+  [ "$memory_mib" -ge 600 ] || memory_mib=600
+  build_jobs=$((memory_mib / 600))
+  [ "$build_jobs" -le "$processors" ] || build_jobs=$processors
+  [ "$build_jobs" -ge 1 ] || build_jobs=1
+  echo "== memory: $available_mib MiB available, $memory_mib MiB planned"
+}
+
+# Builds with as many jobs as the memory allows.
+build_in() {
+  plan_memory
+  echo "== $build_jobs build jobs"
+  cmake --build "$@" -j"$build_jobs"
+}
+
+# The memory the tests of a build may take together, for ctest: each test
+# asks for its program's peak (tests/CMakeLists.txt), so tests that together
+# would take more wait for each other. The largest one must fit alone.
+write_resource_spec() {
+  local dir=$1 largest slots=$memory_mib
+  largest=$(cd "$dir" && ctest --show-only=json-v1 | sed -n 's/.*"slots" : \([0-9]*\).*/\1/p' | sort -n | tail -1)
+  [ "${largest:-0}" -le "$slots" ] || slots=$largest
+  printf '{"version": {"major": 1, "minor": 0}, "local": [{"memory": [{"id": "0", "slots": %d}]}]}\n' \
+    "$slots" >"$dir/test-memory.json"
+  echo "== tests in $dir: $processors at once, within $slots MiB"
+}
+
 # Each test program draws through Mesa's software renderer on a private
 # virtual X server (tests/run-with-display.sh); every message box is answered at once.
 # The leak checker of this compiler guesses the extent of a thread-local block
@@ -46,7 +84,7 @@ run_ctest() {
          ASAN_OPTIONS=intercept_tls_get_addr=0 \
          LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0" \
          UBSAN_OPTIONS=print_stacktrace=1 \
-     ctest -j"$jobs" --output-on-failure --timeout 600 "$@")
+     ctest -j"$processors" --resource-spec-file test-memory.json --output-on-failure --timeout 600 "$@")
 }
 
 # Test names, one a line, from ctest's "N:name" list of failed tests.
@@ -60,6 +98,8 @@ failed_tests() {
 # and the tools, so a skip there means a test did not check what it exists for.
 run_suite() {
   local dir=$1 log=$1/ctest-output.log
+  plan_memory
+  write_resource_spec "$dir"
   if ! run_ctest "$dir" 2>&1 | tee "$log"; then
     local failed sound others
     failed=$(failed_tests "$dir")
@@ -79,12 +119,13 @@ run_suite() {
 }
 
 check_display
-echo "== style"
+echo "== style and the platform layer"
 check_format
+check_platform_includes
 
 echo "== build"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build -j"$jobs"
+build_in build
 check_data "$root/build/dist/Data"
 echo "== tests"
 run_suite build
@@ -93,14 +134,14 @@ echo "== sanitizer build"
 # It generates no data of its own: its asset tests read the first build's.
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DDRAVIK_SANITIZE=ON -DDRAVIK_BENCH=OFF -DDRAVIK_DATA=OFF \
   -DDRAVIK_DATA_DIR="$root/build/dist/Data"
-cmake --build build-asan -j"$jobs"
+build_in build-asan
 echo "== sanitizer tests"
 run_suite build-asan
 
 echo "== fuzz build"
 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DDRAVIK_FUZZ=ON -DDRAVIK_TESTS=OFF -DDRAVIK_BENCH=OFF -DDRAVIK_DATA=OFF
-cmake --build build-fuzz -j"$jobs" --target fuzzers
+build_in build-fuzz --target fuzzers
 echo "== fuzzing, ${fuzz_seconds}s per target"
 bash tools/run-fuzzers.sh build-fuzz/fuzz "$fuzz_seconds"
 echo "== all tests passed"

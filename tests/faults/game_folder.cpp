@@ -1,6 +1,7 @@
 #include "tests/faults/game_folder.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <sstream>
 #include <thread>
 #include <vector>
 
@@ -25,6 +27,30 @@ namespace {
 // Longer than any wait for a frame takes on a loaded machine: it only ends a
 // wait on a program that hangs.
 constexpr int kHangSeconds = 120;
+
+// Longer than any X server takes to start on a loaded machine: only one that
+// hangs reaches it. One that hung or died is replaced, as in tools/xvfb.sh.
+constexpr int kXvfbHangSeconds = 60;
+constexpr int kXvfbAttempts = 3;
+
+// The line the server writes to the pipe, "" when it ended or hung first.
+std::string read_display_number(int fd, pid_t server) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kXvfbHangSeconds);
+  std::string number;
+  while (std::chrono::steady_clock::now() < deadline) {
+    pollfd ready{fd, POLLIN, 0};
+    if (poll(&ready, 1, 1000) > 0) {
+      char c = 0;
+      if (::read(fd, &c, 1) != 1) return "";  // every writer gone: the server ended
+      if (c == '\n') return number;
+      number += c;
+    } else {
+      siginfo_t ended{};  // looked at, not reaped: the server's end is waited for once
+      if (waitid(P_PID, server, &ended, WEXITED | WNOHANG | WNOWAIT) != 0 || ended.si_pid != 0) return "";
+    }
+  }
+  return "";
+}
 
 void link_or_copy(const fs::path& from, const fs::path& to) {
   std::error_code linked;
@@ -58,6 +84,55 @@ void mirror(const fs::path& source, const fs::path& target, const fs::path& own,
   }
 }
 
+// Self-contained, the folder is for another user: every folder and file in it
+// is opened to all (to run, where its owner may). A file a private umask made
+// that is a hard link into the build becomes a copy first, so the build's
+// own file keeps its mode.
+void open_to_all(const fs::path& folder) {
+  constexpr fs::perms kRead = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+  constexpr fs::perms kRun = fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
+  fs::permissions(folder, kRead | kRun, fs::perm_options::add);
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    const fs::path path = entry.path();
+    if (entry.is_directory()) {
+      fs::permissions(path, kRead | kRun, fs::perm_options::add);
+      continue;
+    }
+    const fs::perms mode = entry.status().permissions();
+    if ((mode & fs::perms::others_read) != fs::perms::none) continue;
+    if (fs::hard_link_count(path) > 1) {
+      const fs::path copy = path.string() + ".copy";
+      fs::copy_file(path, copy);
+      fs::rename(copy, path);
+    }
+    const bool runs = (mode & fs::perms::owner_exec) != fs::perms::none;
+    fs::permissions(path, runs ? kRead | kRun : kRead, fs::perm_options::add);
+  }
+}
+
+// The sanitizers' options with the suppressions files they name copied into
+// the folder, for a user who may not enter the checkout.
+void reach_sanitizer_files(const std::string& folder, std::map<std::string, std::string>& env) {
+  for (const char* name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"}) {
+    const char* inherited = getenv(name);
+    if (!env.count(name) && !inherited) continue;
+    std::istringstream options(env.count(name) ? env[name] : inherited);
+    std::string option, rewritten;
+    while (std::getline(options, option, ':')) {
+      const std::string key = "suppressions=";
+      if (option.compare(0, key.size(), key) == 0) {
+        const fs::path copy = fs::path(folder) / (std::string(name) + ".supp");
+        fs::copy_file(option.substr(key.size()), copy, fs::copy_options::overwrite_existing);
+        fs::permissions(copy, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read,
+                        fs::perm_options::add);
+        option = key + copy.string();
+      }
+      rewritten += (rewritten.empty() ? "" : ":") + option;
+    }
+    env[name] = rewritten;
+  }
+}
+
 }  // namespace
 
 const char* damage_name(Damage damage) {
@@ -88,6 +163,7 @@ void make_game_folder(const std::string& folder, const std::string& own_path, bo
     fs::copy_file(fs::path(DRAVIK_DATA_DIR) / progress, file);
   }
   fs::create_directories(dir / "Data" / "Log");
+  if (self_contained) open_to_all(dir);
 }
 
 void damage_file(const std::string& path, Damage damage, unsigned seed) {
@@ -117,13 +193,15 @@ void damage_file(const std::string& path, Damage damage, unsigned seed) {
 GameRun::GameRun(const std::string& folder, const std::map<std::string, std::string>& env, bool as_nobody)
     : dir(folder) {
   if (!start_display()) return;
+  std::map<std::string, std::string> run_env = env;
+  if (as_nobody) reach_sanitizer_files(dir, run_env);
   const std::string program = dir + "/Dravik1";
   const std::string output_path = dir + "/output.txt";
   pid = fork();
   if (pid == 0) {
     const int out = open(output_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (out < 0 || dup2(out, 1) < 0 || dup2(out, 2) < 0 || chdir(dir.c_str()) != 0) _exit(127);
-    for (const auto& [key, value] : env) setenv(key.c_str(), value.c_str(), 1);
+    for (const auto& [key, value] : run_env) setenv(key.c_str(), value.c_str(), 1);
     setenv("DISPLAY", display.c_str(), 1);
     if (as_nobody)
       execl("/usr/bin/setpriv", "setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", program.c_str(),
@@ -139,36 +217,54 @@ GameRun::~GameRun() {
     send(SIGKILL);
     wait_for_end(10);
   }
-  if (xvfb_pid > 0) {
-    kill(xvfb_pid, SIGTERM);
-    int status = 0;
-    waitpid(xvfb_pid, &status, 0);
-  }
+  stop_display();
 }
 
 bool GameRun::start_display() {
+  for (int attempt = 0; attempt < kXvfbAttempts; ++attempt)
+    if (start_one_display()) return true;
+  return false;
+}
+
+// Waits on the server itself: its display number comes through the
+// -displayfd pipe once it takes clients, and a server that dies is seen at
+// once. The pipe's ends close on exec but the server's own, so no program
+// started meanwhile holds it open.
+bool GameRun::start_one_display() {
   int fds[2];
-  if (pipe(fds) != 0) return false;
+  if (pipe2(fds, O_CLOEXEC) != 0) return false;
   xvfb_pid = fork();
   if (xvfb_pid == 0) {
-    close(fds[0]);
     const int quiet = open("/dev/null", O_WRONLY);
     dup2(quiet, 1);
     dup2(quiet, 2);
+    fcntl(fds[1], F_SETFD, 0);
     const std::string fd = std::to_string(fds[1]);
-    // The longest repeat delay: a held key does not repeat (see run-with-display.sh).
+    // The longest repeat delay: a held key does not repeat (see tools/xvfb.sh).
     execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset",
            "-ardelay", "65535", "-arinterval", "65535", static_cast<char*>(nullptr));
     _exit(127);
   }
   close(fds[1]);
-  std::string number;
-  char c = 0;
-  while (::read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+  const std::string number = xvfb_pid > 0 ? read_display_number(fds[0], xvfb_pid) : "";
   close(fds[0]);
-  if (number.empty()) return false;
+  if (number.empty()) {
+    stop_display();
+    return false;
+  }
   display = ":" + number;
   return true;
+}
+
+// A server that does not go on SIGTERM within 5 s is killed outright.
+void GameRun::stop_display() {
+  if (xvfb_pid <= 0) return;
+  kill(xvfb_pid, SIGTERM);
+  int status = 0;
+  for (int i = 0; i < 500 && waitpid(xvfb_pid, &status, WNOHANG) == 0; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  if (kill(xvfb_pid, SIGKILL) == 0) waitpid(xvfb_pid, &status, 0);
+  xvfb_pid = -1;
 }
 
 std::string GameRun::xdotool(const std::string& args) const {

@@ -83,6 +83,8 @@ class GameRun {
 
  private:
   bool start_display();
+  bool start_one_display();
+  void stop_display();
   std::string xdotool(const std::string& args) const;
   // The running game's memory, once the process runs the game program.
   const ProgramMemory* memory();
