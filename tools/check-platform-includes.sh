@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Checks the platform boundary: in engine/, game/ and setup/ only
 # engine/platform/ includes the platform libraries (SDL2, SDL2_mixer, FFmpeg,
-# fontconfig, FreeType, FreeImage) and the operating system's own headers,
-# directly or through a header of engine/platform/ that includes them; only
-# setup/ includes FLTK, its own toolkit. The libraries are linked privately,
+# fontconfig) and the operating system's own headers, directly or through a
+# header of engine/platform/ that includes them; FreeType and FreeImage, which
+# the engine's font and texture store use as they use GL, only engine/
+# includes; only setup/ includes FLTK, its own toolkit. The libraries are linked privately,
 # but their headers lie on the default include path, so the build alone would
 # let such an include through. Tests, benchmarks, fuzz targets and tools may
 # reach below the layer and are not checked. Prints every breach as
@@ -11,17 +12,9 @@
 set -eu
 cd "$(dirname "$0")/.."
 
-# Files outside engine/platform/ that include a library of the layer today,
-# to be moved behind it: each with the one library it may include. Any other
-# include of a library there fails.
-known_exceptions="
-engine/render/texture_font.cpp freetype
-engine/render/texture_store.cpp freeimage
-"
-
 git ls-files -z --cached --others --exclude-standard -- engine game setup |
   xargs -0 -r grep -HnE '^[[:space:]]*#[[:space:]]*include' -- 2>/dev/null |
-  awk -v exceptions="$known_exceptions" '
+  awk '
     # The library or kind of system header a name belongs to, "" for none.
     function library(name, lower) {
       lower = tolower(name)
@@ -39,11 +32,8 @@ git ls-files -z --cached --others --exclude-standard -- engine game setup |
     function rule(lib) {
       if (lib == "fltk") return "FLTK is the settings dialog'"'"'s toolkit: only setup/ includes it"
       if (lib == "os") return "an operating system header: only engine/platform/ includes it"
+      if (lib == "freetype" || lib == "freeimage") return "an engine library (" lib "): only engine/ includes it"
       return "a platform library (" lib "): only engine/platform/ includes it"
-    }
-    BEGIN {
-      n = split(exceptions, words)
-      for (i = 1; i < n; i += 2) allowed[words[i] " " words[i + 1]] = 1
     }
     {
       file = $0; sub(/:.*/, "", file)
@@ -77,7 +67,8 @@ git ls-files -z --cached --others --exclude-standard -- engine game setup |
         lib = library(name)
         why = ""
         if (lib == "fltk") { if (file !~ /^setup\//) why = rule(lib) }
-        else if (lib != "") { if (!((file " " lib) in allowed)) why = rule(lib) }
+        else if (lib == "freetype" || lib == "freeimage") { if (file !~ /^engine\//) why = rule(lib) }
+        else if (lib != "") why = rule(lib)
         else if (name in exposes) why = "it brings in " exposes[name] ": only engine/platform/ includes it"
         if (why != "") { print file ":" lines[k] ": " name ": " why; breaches++ }
       }
