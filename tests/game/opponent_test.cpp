@@ -576,13 +576,23 @@ TEST_F(Opponent, AFailedWavePurchaseEndsTheWave) {
 }
 
 TEST_F(Opponent, IdleLightUnitsOnTheFirstFourLevels) {
-  current_level = 3;
-  enemy_side.gold = 600;
-  EXPECT_EQ(gold_paid_by_tick({0, 0, 0, 110, 0, 0}, "level 3"), 500);
-  SetUp();
-  current_level = 4;
-  enemy_side.gold = 600;
-  EXPECT_EQ(gold_paid_by_tick({0, 0, 0, 10, 0, 0}, "level 4"), 0);
+  // The fourth draw is the idle roll; from level 2 on the spells draw after it.
+  const struct {
+    int level;
+    std::vector<int> draws;
+    int gold_paid;
+  } cases[] = {
+      {0, {0, 0, 0, 10}, 500},
+      {3, {0, 0, 0, 110, 0, 0}, 500},
+      {4, {0, 0, 0, 10, 0, 0}, 0},
+  };
+  for (const auto& c : cases) {
+    const std::string where = "level " + std::to_string(c.level);
+    SetUp();
+    current_level = c.level;
+    enemy_side.gold = 600;
+    EXPECT_EQ(gold_paid_by_tick(c.draws, where), c.gold_paid) << where;
+  }
 }
 
 // ---- the bonus crate ----
