@@ -5,6 +5,7 @@
 // the state the phase leaves behind.
 #include "game/asset_loading.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -17,6 +18,7 @@
 #include "engine/gui/gui_radio_button.h"
 #include "engine/gui/gui_tooltip.h"
 #include "engine/model/model.h"
+#include "engine/platform/system_cursor.h"
 #include "game/battle_effects.h"
 #include "game/game_globals.h"
 #include "game/message_log.h"
@@ -272,6 +274,9 @@ TEST_P(SecondPhase, FontSoundsAndTheStateTheLoadingLeaves) {
   EXPECT_EQ(1, enemy_side.side);
   EXPECT_EQ(texture_store.gl_id(tex_lava), outline_font.texture);
   EXPECT_EQ(texture_store.gl_id(tex_cursor), cursor.texture);
+  // The game draws its own cursor: the system's is hidden, not shown beside it.
+  EXPECT_LT(platform::cursor_display_count(), 0);
+  EXPECT_EQ(SDL_DISABLE, SDL_ShowCursor(SDL_QUERY));
   EXPECT_EQ(texture_store.gl_id(tex_flare23), fading_sprites.texture);
   EXPECT_EQ(20.0f, message_log.anchor.x);
   EXPECT_EQ(400.0f, message_log.anchor.y);

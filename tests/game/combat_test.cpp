@@ -121,15 +121,22 @@ TEST_F(CombatTest, AKillingBlowStartsTheDeathAtOnceAndEachAttackerSoundsIt) {
 }
 
 TEST_F(CombatTest, TheBlowSoundsOnlyOnTheStrikingFramesOfTheAttack) {
-  // Light unit: 13 attack columns, striking frames 9, 10 and 11.
-  for (int frame = 0; frame < 13; ++frame) {
-    SCOPED_TRACE(frame);
-    player.clear();
-    Unit& unit = add(player, UNIT_LIGHT, 2.0f);
-    unit.state = UNIT_AT_CASTLE;
-    unit.frame = frame;
-    const bool striking = frame >= 9 && frame <= 11;
-    EXPECT_EQ(draws_taken([&] { player.apply_tick_damage(&enemy_side); }), striking ? 1 : 0);
+  // Light unit: 13 attack columns, striking frames 9, 10 and 11, at the
+  // castle, at the wall and at a skeleton that outlives the blow.
+  enemy_side.wall_height = 2.0f;
+  for (int state : {UNIT_AT_CASTLE, UNIT_AT_WALL, UNIT_IN_MELEE}) {
+    for (int frame = 0; frame < 13; ++frame) {
+      SCOPED_TRACE("state " + std::to_string(state) + ", frame " + std::to_string(frame));
+      player.clear();
+      enemy.clear();
+      add(enemy, UNIT_SKELETON, 2.2f);
+      Unit& unit = add(player, UNIT_LIGHT, 2.0f);
+      unit.state = state;
+      unit.target = 0;
+      unit.frame = frame;
+      const bool striking = frame >= 9 && frame <= 11;
+      EXPECT_EQ(draws_taken([&] { player.apply_tick_damage(&enemy_side); }), striking ? 1 : 0);
+    }
   }
   // A skeleton's attack has 10 columns: frames 6, 7 and 8.
   for (int frame : {5, 6, 8, 9}) {

@@ -108,6 +108,9 @@ void dirty_the_battle() {
   }
   previous_player_castle_hp = 4000;
   previous_enemy_castle_hp = 5000;
+  // The castles' losses of the battle's last tick, not yet in the graphs.
+  player_castle_loss = 70;
+  enemy_castle_loss = 90;
   strength_spell.active = true;
   strength_spell.elapsed_ms = 9000;
   strength_active = 1;
@@ -182,6 +185,14 @@ void expect_battle_cleared() {
   }
   EXPECT_EQ(0, previous_player_castle_hp) << "the new castles' hit points are no damage";
   EXPECT_EQ(0, previous_enemy_castle_hp);
+  // Two ticks of the new battle, one of them moving the losses into the
+  // graphs: neither graph counts damage of the battle before.
+  for (int tick = 0; tick < 2; ++tick) {
+    frame_drawn = 1;
+    game_on_timer();
+  }
+  EXPECT_EQ(0, player_graph.total) << "the opponent's castle's loss of the battle before";
+  EXPECT_EQ(0, enemy_graph.total) << "the player's castle's loss of the battle before";
   EXPECT_FALSE(strength_spell.active);
   EXPECT_EQ(0u, strength_spell.elapsed_ms);
   EXPECT_EQ(0, strength_active);

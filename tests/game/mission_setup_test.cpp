@@ -108,57 +108,113 @@ TEST_F(MissionSetup, ResourcesAndWallsFollowTheLevel) {
   });
 }
 
-struct SpotCheck {
+// The figures of a row that differ between the rows, in this order.
+int SideState::*const ROW_FIELDS[] = {
+    &SideState::castle_hp,    &SideState::gold_mines,    &SideState::quarries,    &SideState::temples,
+    &SideState::smithy_level, &SideState::armoury_level, &SideState::range_level, &SideState::workshop_level,
+};
+const char* const ROW_FIELD_NAMES[] = {"castle_hp",    "gold_mines",    "quarries",    "temples",
+                                       "smithy_level", "armoury_level", "range_level", "workshop_level"};
+
+struct TableRow {
   SetupFn setup;
   int level;
   int side_index;
-  int SideState::*field;
-  const char* field_name;
-  int expected;
+  int figures[8];
 };
 
-const SpotCheck SPOT_CHECKS[] = {
-    {setup_side_hard, 11, 1, &SideState::castle_hp, "castle_hp", 200000},
-    {setup_side_hard, 11, 1, &SideState::gold_mines, "gold_mines", 28},
-    {setup_side_hard, 11, 1, &SideState::quarries, "quarries", 20},
-    {setup_side_hard, 11, 1, &SideState::temples, "temples", 7},
-    {setup_side_hard, 11, 1, &SideState::smithy_level, "smithy_level", 8},
-    {setup_side_hard, 11, 1, &SideState::armoury_level, "armoury_level", 15},
-    {setup_side_hard, 11, 1, &SideState::range_level, "range_level", 8},
-    {setup_side_hard, 11, 1, &SideState::workshop_level, "workshop_level", 5},
-    {setup_side_normal, 9, 0, &SideState::gold_mines, "gold_mines", 0},
-    {setup_side_normal, 9, 0, &SideState::quarries, "quarries", 0},
-    {setup_side_normal, 9, 0, &SideState::temples, "temples", 9},
-    {setup_side_easy, 9, 0, &SideState::temples, "temples", 8},
-    {setup_side_easy, 9, 0, &SideState::gold_mines, "gold_mines", 0},
-    // The player's rows differ between the tables too.
-    {setup_side_easy, 2, 0, &SideState::armoury_level, "armoury_level", 0},
-    {setup_side_normal, 2, 0, &SideState::armoury_level, "armoury_level", 1},
-    {setup_side_hard, 2, 0, &SideState::armoury_level, "armoury_level", 0},
-    {setup_side_easy, 4, 0, &SideState::castle_hp, "castle_hp", 20000},
-    {setup_side_normal, 4, 0, &SideState::castle_hp, "castle_hp", 20000},
-    {setup_side_hard, 4, 0, &SideState::castle_hp, "castle_hp", 16000},
-    // The survival level's opponent.
-    {setup_side_easy, 4, 1, &SideState::castle_hp, "castle_hp", 99000},
-    {setup_side_easy, 4, 1, &SideState::gold_mines, "gold_mines", 14},
-    {setup_side_normal, 4, 1, &SideState::gold_mines, "gold_mines", 16},
-    {setup_side_hard, 4, 1, &SideState::gold_mines, "gold_mines", 21},
-    // First and last rows of each table, where an off-by-one shows.
-    {setup_side_easy, 0, 0, &SideState::gold_mines, "gold_mines", 3},
-    {setup_side_easy, 0, 1, &SideState::quarries, "quarries", 2},
-    {setup_side_hard, 0, 1, &SideState::gold_mines, "gold_mines", 3},
-    {setup_side_easy, 11, 1, &SideState::gold_mines, "gold_mines", 18},
-    {setup_side_normal, 11, 1, &SideState::gold_mines, "gold_mines", 20},
-    {setup_side_normal, 11, 0, &SideState::castle_hp, "castle_hp", 140000},
-    {setup_side_hard, 5, 1, &SideState::workshop_level, "workshop_level", 1},
-    {setup_side_hard, 5, 1, &SideState::temples, "temples", 3},
-    {setup_side_normal, 10, 1, &SideState::range_level, "range_level", 6},
+// Every row of the three tables of the rules (gold, stone, mana and walls
+// follow the rule checked above).
+// clang-format off
+const TableRow TABLE_ROWS[] = {
+    //                level side  castle mines quarries temples smithy armoury range workshop
+    // easy
+    {setup_side_easy,  0, 0, {  6000,  3,  1,  0,  1,  0,  0,  0}},
+    {setup_side_easy,  0, 1, {  6000,  2,  2,  0,  1,  0,  0,  0}},
+    {setup_side_easy,  1, 0, { 10000,  4,  1,  0,  1,  2,  0,  0}},
+    {setup_side_easy,  1, 1, { 10000,  2,  2,  0,  1,  1,  0,  0}},
+    {setup_side_easy,  2, 0, { 12000,  4,  1,  1,  1,  0,  0,  0}},
+    {setup_side_easy,  2, 1, { 12000,  3,  2,  1,  1,  1,  0,  0}},
+    {setup_side_easy,  3, 0, { 12000,  3,  2,  2,  1,  1,  0,  0}},
+    {setup_side_easy,  3, 1, { 14000,  4,  2,  2,  1,  1,  0,  0}},
+    {setup_side_easy,  4, 0, { 20000,  5,  4,  3,  1,  3,  1,  0}},
+    {setup_side_easy,  4, 1, { 99000, 14,  6,  3,  1,  3,  1,  0}},
+    {setup_side_easy,  5, 0, {  7000,  5,  3,  2,  1,  1,  0,  0}},
+    {setup_side_easy,  5, 1, { 16000,  5,  3,  2,  1,  1,  0,  1}},
+    {setup_side_easy,  6, 0, { 20000,  6,  4,  2,  1,  2,  1,  0}},
+    {setup_side_easy,  6, 1, { 22000,  9,  5,  2,  1,  3,  1,  2}},
+    {setup_side_easy,  7, 0, { 40000,  5,  4,  5,  1,  3,  1,  1}},
+    {setup_side_easy,  7, 1, { 44000, 10,  5,  5,  1,  5,  4,  2}},
+    {setup_side_easy,  8, 0, { 50000,  7,  4,  4,  1,  4,  4,  0}},
+    {setup_side_easy,  8, 1, { 45000,  9,  5,  4,  1,  5,  4,  3}},
+    {setup_side_easy,  9, 0, { 75000,  0,  0,  8, 10,  8,  4,  0}},
+    {setup_side_easy,  9, 1, { 90000, 16,  5,  8, 10,  5,  4,  2}},
+    {setup_side_easy, 10, 0, { 80000, 12,  6,  4,  8,  5,  5,  3}},
+    {setup_side_easy, 10, 1, { 95000, 14,  6,  4,  8,  7,  6,  4}},
+    {setup_side_easy, 11, 0, {140000, 15,  8,  7,  8,  7,  5,  3}},
+    {setup_side_easy, 11, 1, {200000, 18, 20,  7,  8, 15,  8,  5}},
+    // normal
+    {setup_side_normal,  0, 0, {  6000,  3,  1,  0,  1,  0,  0,  0}},
+    {setup_side_normal,  0, 1, {  6000,  2,  2,  0,  1,  0,  0,  0}},
+    {setup_side_normal,  1, 0, { 10000,  4,  1,  0,  1,  2,  0,  0}},
+    {setup_side_normal,  1, 1, { 10000,  3,  2,  0,  1,  2,  0,  0}},
+    {setup_side_normal,  2, 0, { 12000,  4,  1,  1,  1,  1,  0,  0}},
+    {setup_side_normal,  2, 1, { 12000,  4,  2,  1,  1,  2,  0,  0}},
+    {setup_side_normal,  3, 0, { 12000,  3,  2,  2,  1,  1,  0,  0}},
+    {setup_side_normal,  3, 1, { 14000,  5,  2,  2,  1,  1,  0,  0}},
+    {setup_side_normal,  4, 0, { 20000,  4,  4,  3,  1,  3,  1,  0}},
+    {setup_side_normal,  4, 1, { 99000, 16,  8,  3,  1,  3,  1,  0}},
+    {setup_side_normal,  5, 0, {  7000,  5,  3,  2,  1,  1,  0,  0}},
+    {setup_side_normal,  5, 1, { 16000,  6,  4,  2,  1,  1,  0,  1}},
+    {setup_side_normal,  6, 0, { 20000,  5,  4,  2,  1,  2,  1,  0}},
+    {setup_side_normal,  6, 1, { 22000,  9,  5,  2,  1,  3,  1,  2}},
+    {setup_side_normal,  7, 0, { 40000,  4,  4,  5,  1,  3,  1,  1}},
+    {setup_side_normal,  7, 1, { 44000, 11,  5,  5,  1,  5,  4,  2}},
+    {setup_side_normal,  8, 0, { 50000,  7,  4,  3,  1,  4,  4,  0}},
+    {setup_side_normal,  8, 1, { 45000, 11,  5,  3,  1,  5,  4,  3}},
+    {setup_side_normal,  9, 0, { 75000,  0,  0,  9, 10,  8,  4,  0}},
+    {setup_side_normal,  9, 1, { 90000, 18,  5,  9, 10,  5,  4,  2}},
+    {setup_side_normal, 10, 0, { 80000, 12,  6,  4,  8,  5,  5,  3}},
+    {setup_side_normal, 10, 1, { 95000, 17,  6,  4,  8,  7,  6,  4}},
+    {setup_side_normal, 11, 0, {140000, 15,  8,  7,  8,  7,  5,  3}},
+    {setup_side_normal, 11, 1, {200000, 20, 20,  7,  8, 15,  8,  5}},
+    // hard
+    {setup_side_hard,  0, 0, {  6000,  3,  1,  0,  1,  0,  0,  0}},
+    {setup_side_hard,  0, 1, {  6000,  3,  2,  0,  1,  0,  0,  0}},
+    {setup_side_hard,  1, 0, { 10000,  4,  1,  0,  1,  2,  0,  0}},
+    {setup_side_hard,  1, 1, { 10000,  4,  2,  0,  1,  2,  0,  0}},
+    {setup_side_hard,  2, 0, { 12000,  4,  1,  1,  1,  0,  0,  0}},
+    {setup_side_hard,  2, 1, { 12000,  5,  3,  1,  1,  3,  0,  0}},
+    {setup_side_hard,  3, 0, { 12000,  3,  2,  2,  1,  1,  0,  0}},
+    {setup_side_hard,  3, 1, { 16000,  6,  2,  2,  1,  1,  0,  0}},
+    {setup_side_hard,  4, 0, { 16000,  4,  4,  3,  1,  3,  1,  0}},
+    {setup_side_hard,  4, 1, { 99000, 21,  8,  3,  1,  3,  1,  0}},
+    {setup_side_hard,  5, 0, {  7000,  5,  3,  2,  1,  1,  0,  0}},
+    {setup_side_hard,  5, 1, { 20000,  8,  4,  3,  1,  1,  0,  1}},
+    {setup_side_hard,  6, 0, { 20000,  5,  4,  2,  1,  2,  1,  0}},
+    {setup_side_hard,  6, 1, { 22000, 12,  5,  2,  1,  3,  1,  2}},
+    {setup_side_hard,  7, 0, { 40000,  4,  4,  5,  1,  3,  1,  1}},
+    {setup_side_hard,  7, 1, { 44000, 14,  5,  5,  1,  5,  4,  2}},
+    {setup_side_hard,  8, 0, { 50000,  7,  4,  3,  1,  4,  4,  0}},
+    {setup_side_hard,  8, 1, { 55000, 14,  5,  3,  1,  5,  4,  3}},
+    {setup_side_hard,  9, 0, { 75000,  0,  0,  9, 10,  8,  4,  0}},
+    {setup_side_hard,  9, 1, { 90000, 20,  5,  9, 10,  5,  4,  2}},
+    {setup_side_hard, 10, 0, { 80000, 12,  6,  4,  8,  5,  5,  3}},
+    {setup_side_hard, 10, 1, { 95000, 19,  6,  4,  8,  7,  6,  4}},
+    {setup_side_hard, 11, 0, {140000, 15,  8,  7,  8,  7,  5,  3}},
+    {setup_side_hard, 11, 1, {200000, 28, 20,  7,  8, 15,  8,  5}},
 };
+// clang-format on
 
-TEST_F(MissionSetup, SpotChecksOfTheTables) {
-  for (const SpotCheck& c : SPOT_CHECKS) {
-    SideState s = set_up(c.setup, c.level, c.side_index);
-    EXPECT_EQ(s.*c.field, c.expected) << c.field_name << " at level " << c.level << " side " << c.side_index;
+TEST_F(MissionSetup, EveryRowOfTheThreeTablesGivesItsFigures) {
+  for (const TableRow& row : TABLE_ROWS) {
+    const char* name = "";
+    for (const DifficultyCase& d : DIFFICULTIES)
+      if (d.setup == row.setup) name = d.name;
+    SCOPED_TRACE(where(name, row.level, row.side_index));
+    const SideState s = set_up(row.setup, row.level, row.side_index);
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(row.figures[i], s.*ROW_FIELDS[i]) << ROW_FIELD_NAMES[i];
+    EXPECT_EQ(row.figures[0], s.castle_hp_max);
   }
 }
 

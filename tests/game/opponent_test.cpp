@@ -576,13 +576,23 @@ TEST_F(Opponent, AFailedWavePurchaseEndsTheWave) {
 }
 
 TEST_F(Opponent, IdleLightUnitsOnTheFirstFourLevels) {
-  current_level = 3;
-  enemy_side.gold = 600;
-  EXPECT_EQ(gold_paid_by_tick({0, 0, 0, 110, 0, 0}, "level 3"), 500);
-  SetUp();
-  current_level = 4;
-  enemy_side.gold = 600;
-  EXPECT_EQ(gold_paid_by_tick({0, 0, 0, 10, 0, 0}, "level 4"), 0);
+  // The fourth draw is the idle roll; from level 2 on the spells draw after it.
+  const struct {
+    int level;
+    std::vector<int> draws;
+    int gold_paid;
+  } cases[] = {
+      {0, {0, 0, 0, 10}, 500},
+      {3, {0, 0, 0, 110, 0, 0}, 500},
+      {4, {0, 0, 0, 10, 0, 0}, 0},
+  };
+  for (const auto& c : cases) {
+    const std::string where = "level " + std::to_string(c.level);
+    SetUp();
+    current_level = c.level;
+    enemy_side.gold = 600;
+    EXPECT_EQ(gold_paid_by_tick(c.draws, where), c.gold_paid) << where;
+  }
 }
 
 // ---- the bonus crate ----
@@ -706,7 +716,8 @@ TEST_F(Opponent, SpellsByLevel) {
       {"not for a player with 6000 gold", 2, 6000, 10000, 0, 0, 10000, 0, {0, 0, 1}, 0, false, 0},
       {"level 3 fireball", 3, 0, 10000, 0, 0, 10000, 0, {0, 1, 50, 5, FIREBALL_EFFECT, 0}, 200, false, 0},
       {"fireball at a castle of 1000", 3, 0, 1000, 0, 0, 10000, 0, {0, 0, 50, 5, FIREBALL_EFFECT, 0}, 200, false, 0},
-      {"fireball with three units out", 3, 0, 3000, 3, 0, 10000, 0, {0, 0, 50, 5, FIREBALL_EFFECT, 0}, 200, false, 0},
+      {"fireball at a castle of 5000 with three units out", 3, 0, 5000, 3, 0, 10000, 0, {0, 0, 50, 5, FIREBALL_EFFECT, 0}, 200, false, 0},
+      {"no fireball at a castle of 5001 with three units out", 3, 0, 5001, 3, 0, 10000, 0, {0, 0, 0}, 0, false, 0},
       {"no fireball with two units out", 3, 0, 3000, 2, 0, 10000, 0, {0, 0, 0}, 0, false, 0},
       {"drain and resources at a rich player", 4, 4001, 10000, 0, 0, 10000, 0, {0, 0, 1, DRAIN_EFFECT, RESOURCES_EFFECT, 0}, 600, false, 0},
       {"drain and resources at a hurt player", 4, 0, 2999, 0, 0, 10000, 0, {0, 0, 1, DRAIN_EFFECT, RESOURCES_EFFECT, 0}, 600, false, 0},

@@ -102,6 +102,8 @@ TEST(ResearchStateReader, ReadsPointsThenFlagsAndAFailedReadKeepsTheRest) {
        "010101010101"},
       {"points beyond an int", "99999999999\n" + flag_digits::file("111111111111"), 7, "000000000000", 7,
        "000000000000"},
+      {"a minus sign without digits is no number", "-\n" + flag_digits::file("111111111111"), 7, "000000000000", 7,
+       "000000000000"},
       {"a flag 2 stops the reading", "10\n1\n2\n0\n", 0, "000000000000", 10, "100000000000"},
       {"empty file", "", 9, "000000000001", 9, "000000000001"},
   };

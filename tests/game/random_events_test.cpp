@@ -587,9 +587,12 @@ TEST_F(EventsGl, TheBoxBackgroundShowsItsVisibleHeight) {
   scene_test::ScriptedClock clock;
   picture_names::store(tex_info_box, "info box", scene_test::solid_texture(0, 0, 255));
   info_boxes.push(4000, "");
+  // The armies, drawn before in the battle frame, leave the red of a health
+  // bar's frame as the current colour.
+  glColor3f(1.0f, 0.0f, 0.0f);
   for (int i = 0; i < 10; ++i) info_boxes.draw(60.0f);  // 40 of 100 pixels
   glFinish();
-  // The background's picture in blue.
+  // The background's picture in its own blue.
   EXPECT_EQ((test_support::Rgb{0, 0, 255}), gl->read_pixel(320, 25));
   EXPECT_EQ((test_support::Rgb{0, 0, 255}), gl->read_pixel(201, 58));
   EXPECT_EQ(0, gl->read_pixel(320, 62).b) << "below the visible part";

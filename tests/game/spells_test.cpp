@@ -5,6 +5,7 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -391,6 +392,22 @@ TEST_F(SpellDrawTest, TheStrengthOverlayPulsesOverTheScreenWhileTheSpellRuns) {
   EXPECT_EQ(first, gl->read_pixel(1, 1).r) << "over the whole screen";
   EXPECT_EQ(1, strength_active);
   EXPECT_FALSE(glIsEnabled(GL_BLEND));
+
+  // Each later frame on a cleared screen: the brightness climbs by 0.005 a
+  // frame past 0.6, then falls by as much below 0.1.
+  std::vector<int> shown = {first};
+  for (int frame = 2; frame <= 200; ++frame) {
+    glClear(GL_COLOR_BUFFER_BIT);
+    strength_spell.draw(0);
+    shown.push_back(gl->read_pixel(32, 24).r);
+  }
+  EXPECT_NEAR(0.4 * 255, shown[39], 2) << "the 40th frame";
+  const auto peak = std::max_element(shown.begin(), shown.end());
+  EXPECT_NEAR(0.605 * 255, *peak, 2);
+  EXPECT_NEAR(81, peak - shown.begin() + 1, 1) << "the frame of the peak";
+  const auto low = std::min_element(peak, shown.end());
+  EXPECT_NEAR(0.095 * 255, *low, 2);
+  EXPECT_NEAR(183, low - shown.begin() + 1, 1) << "the frame of the low";
 }
 
 TEST_F(SpellDrawTest, SparklesStayAtLeastOneHundredFiftyStepsAndUntilTheLastParticleDies) {
