@@ -372,17 +372,24 @@ TEST_F(OutlineFontGl, GlyphsAreFilledExtrudedAndAdvance) {
 
   // Side view (turned a quarter about y): z 0 .. -0.2 becomes x 0 .. -0.2, so
   // the extruded glyph stands 0.2 em (48 pixels) wide, filled by its walls.
+  // The view reaches 0.5 em behind the face, so a deeper glyph would show.
   clear();
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glOrtho(-0.5, 0.833, -0.2, 0.8, -5, 5);
+  glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
   glRotatef(90, 0, 1, 0);
   glCallList(font.list_base + '0');
   const std::vector<unsigned char> side = screen();
   const Ink edge_on = ink_in(side);
   ASSERT_TRUE(edge_on.any());
-  EXPECT_NEAR(0, edge_on.left, 2);
-  EXPECT_NEAR(48, edge_on.right, 2);
+  EXPECT_NEAR(72, edge_on.left, 2) << "the back face, 0.2 em behind";
+  EXPECT_NEAR(120, edge_on.right, 2) << "the front face";
   const int middle_row = (edge_on.top + edge_on.bottom) / 2;
-  for (int x = 4; x < 44; ++x) EXPECT_GE(side[(edge_on.top + 2) * kWidth + x], 128) << "wall at the top, x " << x;
-  EXPECT_GE(side[middle_row * kWidth + 24], 128) << "the outer wall of the 0 faces the viewer";
+  for (int x = edge_on.left + 4; x < edge_on.right - 4; ++x)
+    EXPECT_GE(side[(edge_on.top + 2) * kWidth + x], 128) << "wall at the top, x " << x;
+  EXPECT_GE(side[middle_row * kWidth + (edge_on.left + edge_on.right) / 2], 128)
+      << "the outer wall of the 0 faces the viewer";
   font.texture = 0;
 }
