@@ -114,6 +114,18 @@ TEST_F(GuiGl, PicturesStandUprightInTheirTint) {
   EXPECT_EQ(pixel(137, 130), kBlue) << "not mirrored";
   EXPECT_EQ(pixel(112, 90), kGreen);
   EXPECT_EQ(pixel(137, 90), kRed);
+  // The texture's middle lines lie on the picture's (x 125, y 110): a pixel
+  // and a half to either side, all along them, the texels of the halves show.
+  for (int i = 2; i < 50; i += 4) {
+    const bool left = 100 + i < 125;
+    EXPECT_EQ(pixel(100 + i, 108), left ? kGreen : kRed) << "above the middle, x " << 100 + i;
+    EXPECT_EQ(pixel(100 + i, 111), left ? kRed : kBlue) << "below the middle, x " << 100 + i;
+  }
+  for (int i = 2; i < 60; i += 4) {
+    const bool top = 80 + i < 110;
+    EXPECT_EQ(pixel(123, 80 + i), top ? kGreen : kRed) << "left of the middle, y " << 80 + i;
+    EXPECT_EQ(pixel(126, 80 + i), top ? kRed : kBlue) << "right of the middle, y " << 80 + i;
+  }
   EXPECT_EQ(pixel(99, 110), kBlack);
   EXPECT_EQ(pixel(151, 110), kBlack);
   EXPECT_EQ(pixel(125, 78), kBlack);
