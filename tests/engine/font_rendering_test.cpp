@@ -251,6 +251,19 @@ TEST_F(TextureFontGl, EachLetterIsDrawnAtTheSizeOfItsBitmap) {
     EXPECT_NEAR(width, ink.right - ink.left + 1, 2);
     EXPECT_NEAR(rows, ink.bottom - ink.top + 1, 2);
     EXPECT_NEAR(40 + face->glyph->bitmap_left, ink.left, 1) << "the bitmap stands at its left bearing";
+    // Texel for pixel: each bitmap pixel shows at its place from the baseline
+    // (40 + 40 pixels from the top) and the left bearing, the white letter
+    // blended by its coverage over black (so the square of the coverage).
+    const std::vector<unsigned char> red = screen();
+    const int left = 40 + face->glyph->bitmap_left, top = 80 - face->glyph->bitmap_top;
+    int worst = 0;
+    for (int y = 0; y < rows; ++y)
+      for (int x = 0; x < width; ++x) {
+        const int coverage = face->glyph->bitmap.buffer[y * face->glyph->bitmap.pitch + x];
+        const int want = coverage * coverage / 255;
+        worst = std::max(worst, std::abs(red[(top + y) * kWidth + left + x] - want));
+      }
+    EXPECT_LE(worst, 8) << "the largest difference from the bitmap";
   }
   font.release();
 }
