@@ -361,6 +361,40 @@ TEST(OutlineFontFace, UnknownFaceFallsBackToABoldSansFace) {
   EXPECT_EQ("DejaVu Serif", platform::font_family_of(platform::resolve_font_file(font))) << "a known face is kept";
 }
 
+// Drawn through draw, a character shows in its texture's colour, lit by
+// nothing but white, and the texture and its coordinate generation are off
+// again afterwards.
+TEST_F(OutlineFontGl, DrawnTextTakesItsTexturesColour) {
+  OutlineFont font;
+  font.create(nullptr);
+  font.texture = test_support::make_rgb_texture(1, 1, {200, 120, 40});
+  glBindTexture(GL_TEXTURE_2D, 0);  // draw binds it
+  glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, GL_OBJECT_LINEAR);  // the caller's mode
+  glTexGeni(GL_T, GL_TEXTURE_GEN_MODE, GL_OBJECT_LINEAR);
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glOrtho(-0.2, 1.133, -0.2, 0.8, -20, 20);  // deep enough for the newest character's z of -15
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  font.draw("I");
+  const std::vector<unsigned char> rgb = gl->read_rgb();
+  int inked = 0;
+  for (std::size_t i = 0; i < rgb.size(); i += 3) {
+    if (rgb[i] == 0 && rgb[i + 1] == 0 && rgb[i + 2] == 0) continue;
+    ++inked;
+    EXPECT_NEAR(rgb[i], 200, 2) << i / 3;
+    EXPECT_NEAR(rgb[i + 1], 120, 2) << i / 3;
+    EXPECT_NEAR(rgb[i + 2], 40, 2) << i / 3;
+    if (::testing::Test::HasFailure()) break;
+  }
+  EXPECT_GT(inked, 1000) << "the I is drawn";
+  EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
+  EXPECT_FALSE(glIsEnabled(GL_TEXTURE_GEN_S));
+  EXPECT_FALSE(glIsEnabled(GL_TEXTURE_GEN_T));
+  glDeleteTextures(1, &font.texture);
+  font.texture = 0;
+}
+
 TEST_F(OutlineFontGl, GlyphsAreFilledExtrudedAndAdvance) {
   OutlineFont font;
   font.create(nullptr);
