@@ -85,7 +85,7 @@ class GuiGl : public test_support::GlTest {
   std::vector<GLuint> textures;
 };
 
-const Rgb kRed{255, 0, 0}, kGreen{0, 255, 0}, kBlue{0, 0, 255}, kBlack{0, 0, 0};
+const Rgb kRed{255, 0, 0}, kGreen{0, 255, 0}, kBlue{0, 0, 255}, kBlack{0, 0, 0}, kWhite{255, 255, 255};
 
 // A font that frees its glyph set when the test is done with it.
 struct OwnedFont : TextureFont {
@@ -165,14 +165,15 @@ TEST_F(GuiGl, ButtonPicturesThroughHoverPressReleaseAndLeave) {
 }
 
 TEST_F(GuiGl, DisabledButtonIsGreyAndStillShowsItsHint) {
-  GuiButton button("ID_B", make_texture({kRed}), make_texture({kGreen}), make_texture({kBlue}), 100, 100, 80, 40, 255,
+  // A white normal picture shows the grey in every channel.
+  GuiButton button("ID_B", make_texture({kWhite}), make_texture({kGreen}), make_texture({kBlue}), 100, 100, 80, 40, 255,
                    255, 255);
   button.set_hint("Cena: 500");
   button.set_enabled(false);
   button.pressed = true;
   button.on_hover(130, 110);
   button.draw(false);
-  EXPECT_EQ(pixel(140, 120), (Rgb{102, 0, 0}));
+  EXPECT_EQ(pixel(140, 120), (Rgb{102, 102, 102}));
   EXPECT_EQ(button.current, button.image1);
   EXPECT_TRUE(tooltip_visible);
   EXPECT_EQ(tooltip_text, "Cena: 500");
