@@ -229,6 +229,18 @@ TEST_F(GuiGl, SliderThumbFollowsItsValue) {
   screen.on_mouse_button(MOUSE_LEFT_UP, 0, 0);
   EXPECT_FALSE(slider.dragging);
   EXPECT_FALSE(slider.pressed);
+
+  // A wider thumb set after construction is taken up by the draws: at the
+  // largest value it ends at the track's end, 40 pixels wide.
+  slider.hod_arr = 40;
+  screen.draw();
+  clear();
+  screen.draw();
+  EXPECT_FLOAT_EQ(slider.thumb_x, 260.0f);
+  EXPECT_FLOAT_EQ(slider.thumb_width, 40.0f);
+  EXPECT_EQ(pixel(255, 210), kBlue);
+  EXPECT_EQ(pixel(265, 210), kRed);
+  EXPECT_EQ(pixel(295, 210), kRed);
 }
 
 TEST_F(GuiGl, LabelsPrintRedAndLiterally) {
