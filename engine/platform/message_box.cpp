@@ -92,13 +92,7 @@ void record(const std::string& text, const std::string& caption, unsigned flags,
   last_box() =
       MessageBoxRecord{text, caption, flags, icon_name(data.flags), button_names(data), data.title, data.message};
   ++box_count;
-  const char* log = std::getenv("DRAVIK_MESSAGE_BOX_LOG");
-  if (!log || !*log) return;
-  if (std::FILE* file = std::fopen(log, "ab")) {
-    const std::string line = describe_message_box(last_box());
-    std::fwrite(line.data(), 1, line.size(), file);
-    std::fclose(file);
-  }
+  log_message_box(last_box());
 }
 
 // The id of the button that the key presses, or 0 when none does.
@@ -115,21 +109,6 @@ int scripted_answer(const SDL_MessageBoxData& data) {
   if (!answer || !*answer) return 0;
   const int pressed = button_pressed_by(std::strcmp(answer, "no") == 0 ? kEscape : kEnter, data);
   return pressed > 0 ? pressed : IDOK;
-}
-
-std::string escaped(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    if (c == '\n')
-      out += "\\n";
-    else if (c == '\t')
-      out += "\\t";
-    else if (c == '\\')
-      out += "\\\\";
-    else
-      out += c;
-  }
-  return out;
 }
 
 }  // namespace
@@ -154,9 +133,5 @@ int message_box(const std::string& text, const std::string& caption, unsigned fl
 const MessageBoxRecord& last_message_box() { return last_box(); }
 
 int message_box_count() { return box_count; }
-
-std::string describe_message_box(const MessageBoxRecord& box) {
-  return box.icon + "\t" + box.buttons + "\t" + escaped(box.title) + "\t" + escaped(box.message) + "\n";
-}
 
 }  // namespace platform

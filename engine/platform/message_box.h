@@ -10,31 +10,15 @@
 
 #include <string>
 
+#include "engine/platform/message_box_log.h"
+
 namespace platform {
 
 // flags: MB_OK or MB_YESNO combined with an icon (win_types.h); gives IDOK, IDYES or IDNO.
 int message_box(const std::string& text, const std::string& caption, unsigned flags);
 
-// The latest box, for tests: as asked for (text, caption and flags in code
-// page 1250) and as built for the screen.
-struct MessageBoxRecord {
-  std::string text;
-  std::string caption;
-  unsigned flags = 0;
-  // "error", "warning" or "information".
-  std::string icon;
-  // Each button in its order as "[label: answer, keys]", e.g. "[Ano: yes, Enter] [Ne: no, Esc]".
-  std::string buttons;
-  // The title and the message in UTF-8.
-  std::string title;
-  std::string message;
-};
+// The latest box, for tests.
 const MessageBoxRecord& last_message_box();
 int message_box_count();
-
-// The line a box adds to the DRAVIK_MESSAGE_BOX_LOG file: icon, buttons,
-// title and message with tabs between them, the message's line ends written
-// as "\n" and its tabs as "\t"; the line ends with a line end.
-std::string describe_message_box(const MessageBoxRecord& box);
 
 }  // namespace platform

@@ -92,15 +92,27 @@ class AviDecoding : public ::testing::Test {
 
 }  // namespace
 
+// Four frames at 25 per second, whether the file counts its frames (AVI) or
+// gives only its whole duration (Matroska keeps no count).
 TEST_F(AviDecoding, DecoderMeasuresTheStream) {
-  ASSERT_TRUE(make_video("v.avi", 4, 25, RAW_BGR));
-  platform::AviDecoder decoder;
-  ASSERT_TRUE(decoder.open("v.avi"));
-  EXPECT_EQ(decoder.frame_width(), FRAME);
-  EXPECT_EQ(decoder.frame_height(), FRAME);
-  EXPECT_EQ(decoder.frame_count(), 4);
-  EXPECT_EQ(decoder.sample_to_ms(4), 160);
-  EXPECT_TRUE(decoder.open_frames());
+  const struct {
+    const char* what;
+    std::vector<std::string> codec;
+  } files[] = {
+      {"avi", RAW_BGR},
+      {"matroska", {"-c:v", "mjpeg", "-f", "matroska"}},
+  };
+  for (const auto& f : files) {
+    SCOPED_TRACE(f.what);
+    ASSERT_TRUE(make_video("v.avi", 4, 25, f.codec));
+    platform::AviDecoder decoder;
+    ASSERT_TRUE(decoder.open("v.avi"));
+    EXPECT_EQ(decoder.frame_width(), FRAME);
+    EXPECT_EQ(decoder.frame_height(), FRAME);
+    EXPECT_EQ(decoder.frame_count(), 4);
+    EXPECT_EQ(decoder.sample_to_ms(4), 160);
+    EXPECT_TRUE(decoder.open_frames());
+  }
 }
 
 TEST_F(AviDecoding, DecoderRefusesMissingAndNonVideoFiles) {

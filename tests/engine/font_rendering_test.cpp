@@ -251,6 +251,19 @@ TEST_F(TextureFontGl, EachLetterIsDrawnAtTheSizeOfItsBitmap) {
     EXPECT_NEAR(width, ink.right - ink.left + 1, 2);
     EXPECT_NEAR(rows, ink.bottom - ink.top + 1, 2);
     EXPECT_NEAR(40 + face->glyph->bitmap_left, ink.left, 1) << "the bitmap stands at its left bearing";
+    // Texel for pixel: each bitmap pixel shows at its place from the baseline
+    // (40 + 40 pixels from the top) and the left bearing, the white letter
+    // blended by its coverage over black (so the square of the coverage).
+    const std::vector<unsigned char> red = screen();
+    const int left = 40 + face->glyph->bitmap_left, top = 80 - face->glyph->bitmap_top;
+    int worst = 0;
+    for (int y = 0; y < rows; ++y)
+      for (int x = 0; x < width; ++x) {
+        const int coverage = face->glyph->bitmap.buffer[y * face->glyph->bitmap.pitch + x];
+        const int want = coverage * coverage / 255;
+        worst = std::max(worst, std::abs(red[(top + y) * kWidth + left + x] - want));
+      }
+    EXPECT_LE(worst, 8) << "the largest difference from the bitmap";
   }
   font.release();
 }
@@ -348,6 +361,40 @@ TEST(OutlineFontFace, UnknownFaceFallsBackToABoldSansFace) {
   EXPECT_EQ("DejaVu Serif", platform::font_family_of(platform::resolve_font_file(font))) << "a known face is kept";
 }
 
+// Drawn through draw, a character shows in its texture's colour, lit by
+// nothing but white, and the texture and its coordinate generation are off
+// again afterwards.
+TEST_F(OutlineFontGl, DrawnTextTakesItsTexturesColour) {
+  OutlineFont font;
+  font.create(nullptr);
+  font.texture = test_support::make_rgb_texture(1, 1, {200, 120, 40});
+  glBindTexture(GL_TEXTURE_2D, 0);  // draw binds it
+  glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, GL_OBJECT_LINEAR);  // the caller's mode
+  glTexGeni(GL_T, GL_TEXTURE_GEN_MODE, GL_OBJECT_LINEAR);
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glOrtho(-0.2, 1.133, -0.2, 0.8, -20, 20);  // deep enough for the newest character's z of -15
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  font.draw("I");
+  const std::vector<unsigned char> rgb = gl->read_rgb();
+  int inked = 0;
+  for (std::size_t i = 0; i < rgb.size(); i += 3) {
+    if (rgb[i] == 0 && rgb[i + 1] == 0 && rgb[i + 2] == 0) continue;
+    ++inked;
+    EXPECT_NEAR(rgb[i], 200, 2) << i / 3;
+    EXPECT_NEAR(rgb[i + 1], 120, 2) << i / 3;
+    EXPECT_NEAR(rgb[i + 2], 40, 2) << i / 3;
+    if (::testing::Test::HasFailure()) break;
+  }
+  EXPECT_GT(inked, 1000) << "the I is drawn";
+  EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
+  EXPECT_FALSE(glIsEnabled(GL_TEXTURE_GEN_S));
+  EXPECT_FALSE(glIsEnabled(GL_TEXTURE_GEN_T));
+  glDeleteTextures(1, &font.texture);
+  font.texture = 0;
+}
+
 TEST_F(OutlineFontGl, GlyphsAreFilledExtrudedAndAdvance) {
   OutlineFont font;
   font.create(nullptr);
@@ -372,17 +419,24 @@ TEST_F(OutlineFontGl, GlyphsAreFilledExtrudedAndAdvance) {
 
   // Side view (turned a quarter about y): z 0 .. -0.2 becomes x 0 .. -0.2, so
   // the extruded glyph stands 0.2 em (48 pixels) wide, filled by its walls.
+  // The view reaches 0.5 em behind the face, so a deeper glyph would show.
   clear();
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glOrtho(-0.5, 0.833, -0.2, 0.8, -5, 5);
+  glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
   glRotatef(90, 0, 1, 0);
   glCallList(font.list_base + '0');
   const std::vector<unsigned char> side = screen();
   const Ink edge_on = ink_in(side);
   ASSERT_TRUE(edge_on.any());
-  EXPECT_NEAR(0, edge_on.left, 2);
-  EXPECT_NEAR(48, edge_on.right, 2);
+  EXPECT_NEAR(72, edge_on.left, 2) << "the back face, 0.2 em behind";
+  EXPECT_NEAR(120, edge_on.right, 2) << "the front face";
   const int middle_row = (edge_on.top + edge_on.bottom) / 2;
-  for (int x = 4; x < 44; ++x) EXPECT_GE(side[(edge_on.top + 2) * kWidth + x], 128) << "wall at the top, x " << x;
-  EXPECT_GE(side[middle_row * kWidth + 24], 128) << "the outer wall of the 0 faces the viewer";
+  for (int x = edge_on.left + 4; x < edge_on.right - 4; ++x)
+    EXPECT_GE(side[(edge_on.top + 2) * kWidth + x], 128) << "wall at the top, x " << x;
+  EXPECT_GE(side[middle_row * kWidth + (edge_on.left + edge_on.right) / 2], 128)
+      << "the outer wall of the 0 faces the viewer";
   font.texture = 0;
 }

@@ -11,6 +11,7 @@
 #include "engine/gui/gui_radio_button.h"
 #include "engine/gui/gui_slider.h"
 #include "engine/platform/win_types.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
@@ -116,6 +117,15 @@ TEST_F(ControlsTest, CheckboxTogglesOncePerPress) {
     EXPECT_EQ(box.texture, cases[i].checked ? kOn : kOff);
     EXPECT_EQ(checkbox_debounce, cases[i].debounce);
   }
+}
+
+// The shared debounce starts clear: the first press of a fresh program (its
+// own process, as the game starts) toggles the box.
+TEST(CheckboxAtStart, TheProgramsFirstPressTogglesTheBox) {
+  const test_support::ChildResult result =
+      test_support::run_child(test_support::child_program("child_checkbox_start"), {}, ".");
+  EXPECT_EQ(result.exit_status, 0);
+  EXPECT_EQ(result.output, "checked\n");
 }
 
 TEST_F(ControlsTest, DebounceIsSharedByAllCheckboxesAndPictureFollowsSetChecked) {

@@ -85,7 +85,7 @@ class GuiGl : public test_support::GlTest {
   std::vector<GLuint> textures;
 };
 
-const Rgb kRed{255, 0, 0}, kGreen{0, 255, 0}, kBlue{0, 0, 255}, kBlack{0, 0, 0};
+const Rgb kRed{255, 0, 0}, kGreen{0, 255, 0}, kBlue{0, 0, 255}, kBlack{0, 0, 0}, kWhite{255, 255, 255};
 
 // A font that frees its glyph set when the test is done with it.
 struct OwnedFont : TextureFont {
@@ -114,6 +114,18 @@ TEST_F(GuiGl, PicturesStandUprightInTheirTint) {
   EXPECT_EQ(pixel(137, 130), kBlue) << "not mirrored";
   EXPECT_EQ(pixel(112, 90), kGreen);
   EXPECT_EQ(pixel(137, 90), kRed);
+  // The texture's middle lines lie on the picture's (x 125, y 110): a pixel
+  // and a half to either side, all along them, the texels of the halves show.
+  for (int i = 2; i < 50; i += 4) {
+    const bool left = 100 + i < 125;
+    EXPECT_EQ(pixel(100 + i, 108), left ? kGreen : kRed) << "above the middle, x " << 100 + i;
+    EXPECT_EQ(pixel(100 + i, 111), left ? kRed : kBlue) << "below the middle, x " << 100 + i;
+  }
+  for (int i = 2; i < 60; i += 4) {
+    const bool top = 80 + i < 110;
+    EXPECT_EQ(pixel(123, 80 + i), top ? kGreen : kRed) << "left of the middle, y " << 80 + i;
+    EXPECT_EQ(pixel(126, 80 + i), top ? kRed : kBlue) << "right of the middle, y " << 80 + i;
+  }
   EXPECT_EQ(pixel(99, 110), kBlack);
   EXPECT_EQ(pixel(151, 110), kBlack);
   EXPECT_EQ(pixel(125, 78), kBlack);
@@ -153,14 +165,15 @@ TEST_F(GuiGl, ButtonPicturesThroughHoverPressReleaseAndLeave) {
 }
 
 TEST_F(GuiGl, DisabledButtonIsGreyAndStillShowsItsHint) {
-  GuiButton button("ID_B", make_texture({kRed}), make_texture({kGreen}), make_texture({kBlue}), 100, 100, 80, 40, 255,
+  // A white normal picture shows the grey in every channel.
+  GuiButton button("ID_B", make_texture({kWhite}), make_texture({kGreen}), make_texture({kBlue}), 100, 100, 80, 40, 255,
                    255, 255);
   button.set_hint("Cena: 500");
   button.set_enabled(false);
   button.pressed = true;
   button.on_hover(130, 110);
   button.draw(false);
-  EXPECT_EQ(pixel(140, 120), (Rgb{102, 0, 0}));
+  EXPECT_EQ(pixel(140, 120), (Rgb{102, 102, 102}));
   EXPECT_EQ(button.current, button.image1);
   EXPECT_TRUE(tooltip_visible);
   EXPECT_EQ(tooltip_text, "Cena: 500");
@@ -216,6 +229,18 @@ TEST_F(GuiGl, SliderThumbFollowsItsValue) {
   screen.on_mouse_button(MOUSE_LEFT_UP, 0, 0);
   EXPECT_FALSE(slider.dragging);
   EXPECT_FALSE(slider.pressed);
+
+  // A wider thumb set after construction is taken up by the draws: at the
+  // largest value it ends at the track's end, 40 pixels wide.
+  slider.hod_arr = 40;
+  screen.draw();
+  clear();
+  screen.draw();
+  EXPECT_FLOAT_EQ(slider.thumb_x, 260.0f);
+  EXPECT_FLOAT_EQ(slider.thumb_width, 40.0f);
+  EXPECT_EQ(pixel(255, 210), kBlue);
+  EXPECT_EQ(pixel(265, 210), kRed);
+  EXPECT_EQ(pixel(295, 210), kRed);
 }
 
 TEST_F(GuiGl, LabelsPrintRedAndLiterally) {

@@ -186,7 +186,7 @@ TEST(ModelObject, BoundingBoxOfAModelWithoutVerticesIsZero) {
   o.vertices = {Vector3(5, 6, 7)};
   model.objects.push_back(o);
   const BoundingBox one = model.bounding_box();
-  EXPECT_TRUE(one.min_x == 5 && one.max_x == 5 && one.min_y == 6 && one.max_z == 7);
+  EXPECT_TRUE(one.min_x == 5 && one.max_x == 5 && one.min_y == 6 && one.max_y == 6 && one.min_z == 7 && one.max_z == 7);
 }
 
 TEST(ModelObject, ClearThenLoadGivesTheSameLists) {

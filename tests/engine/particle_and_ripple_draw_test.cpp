@@ -265,6 +265,16 @@ TEST_F(EffectsGl, RippleLiesOnTheGroundBlueAndAdditive) {
   EXPECT_TRUE(near(pixel(90, 50), blue(170))) << show(pixel(90, 50));  // s 1, t 0: far right
   EXPECT_TRUE(near(pixel(70, 70), blue(85))) << show(pixel(70, 70));   // s 0, t 1: near left
   EXPECT_TRUE(near(pixel(90, 70), blue(0))) << show(pixel(90, 70));    // s 1, t 1: near right
+  // The texture's middle lines lie on the ripple's (x 80, y 60; it covers x
+  // 60..100, y 40..80): a pixel and a half to either side, all along them, the
+  // texels of the halves show.
+  for (int i = 2; i < 40; i += 4) {
+    const bool far = 40 + i < 60, left = 60 + i < 80;
+    EXPECT_TRUE(near(pixel(78, 40 + i), blue(far ? 255 : 85))) << "left of the middle, y " << 40 + i;
+    EXPECT_TRUE(near(pixel(81, 40 + i), blue(far ? 170 : 0))) << "right of the middle, y " << 40 + i;
+    EXPECT_TRUE(near(pixel(60 + i, 58), blue(left ? 255 : 170))) << "beyond the middle, x " << 60 + i;
+    EXPECT_TRUE(near(pixel(60 + i, 61), blue(left ? 85 : 0))) << "before the middle, x " << 60 + i;
+  }
   EXPECT_TRUE(near(pixel(56, 60), {0, 0, 0})) << show(pixel(56, 60));
   EXPECT_TRUE(near(pixel(104, 60), {0, 0, 0})) << show(pixel(104, 60));
   // The enable bits come back; the blend function stays additive.

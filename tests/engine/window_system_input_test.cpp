@@ -180,8 +180,9 @@ TEST_F(XInputTest, ThePointerIsFollowedWithoutAClickInsideAndOutsideTheWindow) {
   const std::string to = "mousemove --window " + game.x_id + " -- ";
   struct Step {
     std::string xdotool;
-    int x, y;    // where the pointer is, in client pixels
-    bool exact;  // else it is only known to be outside, on that side
+    int x, y;                   // where the pointer is, in client pixels
+    bool exact;                 // else it is only known to be outside, on that side
+    int width = 0, height = 0;  // the client size the step gives, once the window has taken it (0: as it was)
   };
   // SDL's global pointer position stays at a click while the pointer is warped
   // (xdotool mousemove, remote desktops); device motion (mousemove_relative)
@@ -193,6 +194,8 @@ TEST_F(XInputTest, ThePointerIsFollowedWithoutAClickInsideAndOutsideTheWindow) {
       {"mousemove_relative -- 10 -100", 13, 40, true},
       {to + "-200 -100", -200, -100, false},
       {"mousemove_relative -- -20 -10", -220, -110, true},
+      // A window event while the pointer is out leaves it where it is.
+      {"windowsize " + game.x_id + " 210 160", -220, -110, true, 210, 160},
       {to + "50 60", 50, 60, true},
       // Dragged out with the button held, it stays the window's.
       {"mousedown 1 " + to + "-30 -20", -30, -20, true},
@@ -204,6 +207,10 @@ TEST_F(XInputTest, ThePointerIsFollowedWithoutAClickInsideAndOutsideTheWindow) {
     Point p{};
     const auto seen = [&] {
       if (!get_cursor_pos_client(game.window->get_hwnd(), &p)) return false;
+      Rect now;
+      if (step.width > 0 &&
+          !(get_client_rect(game.window->get_hwnd(), &now) && now.right == step.width && now.bottom == step.height))
+        return false;
       if (step.exact) return p.x == step.x && p.y == step.y;
       return side(p.x, client.right) == side(step.x, client.right) &&
              side(p.y, client.bottom) == side(step.y, client.bottom);

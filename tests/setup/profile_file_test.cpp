@@ -47,6 +47,8 @@ const ReadCase read_cases[] = {
     {"first of two equal keys", "[GL_APP]\nbpp=16\nbpp=32\n", "GL_APP", "bpp", "16", "16"},
     {"last line without line end", "[SETGFX]\ngfx=2", "SETGFX", "gfx", "2", "2"},
     {"tab inside the value", "[SETGFX]\ngfx=3\t1\n", "SETGFX", "gfx", "3\t1", "3"},
+    // Only codes of 32 and below end the value: "!" (33) and the bytes of a letter (UTF-8 é) do not.
+    {"marks and letters above the blank", "[SETGFX]\ngfx=!3~\xc3\xa9\n", "SETGFX", "gfx", "!3~\xc3\xa9", "!3~\xc3\xa9"},
 };
 
 TEST(SetupProfileFileRead, TableOfCases) {
