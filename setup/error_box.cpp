@@ -66,7 +66,10 @@ std::string message_of(Fl_Window* box, Fl_Widget* icon) {
 void answer_box(void* scripted_answer) {
   Fl_Widget* icon = fl_message_icon();
   Fl_Window* box = icon->window();
-  if (!box || !box->shown()) return;
+  if (!box || !box->shown()) {
+    Fl::repeat_timeout(0.01, answer_box, scripted_answer);  // not up yet: look again
+    return;
+  }
   const std::vector<Fl_Button*> buttons = shown_buttons(box);
   platform::MessageBoxRecord record;
   record.icon = icon_name(icon->label());
