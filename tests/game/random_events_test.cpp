@@ -568,6 +568,24 @@ TEST_F(EventsGl, AnInfoBoxSlidesInStaysItsTimeAndSlidesOut) {
   EXPECT_EQ(1u, info_boxes.boxes.size()) << "finished boxes stay in the list";
 }
 
+// A slide-out whose steps leave a sliver of the box, under a pixel, still
+// ends the box the frame after: a box left active would keep the next one
+// from counting down.
+TEST_F(EventsGl, ASlideOutEndsBelowAPixelToo) {
+  scene_test::ScriptedClock clock;
+  info_boxes.push(4000, "first");
+  InfoBox& box = info_boxes.boxes[0];
+  box.phase = 2;
+  box.visible_height = 100.0f;
+  int frames = 0;
+  while (box.active && frames < 100) {
+    info_boxes.draw(240.0f / 3.998f);  // 25 steps leave 0.05 of 100 pixels
+    ++frames;
+  }
+  EXPECT_EQ(26, frames);
+  EXPECT_FALSE(box.active);
+}
+
 TEST_F(EventsGl, OnlyTheFirstOfTwoShownBoxesCountsDown) {
   scene_test::ScriptedClock clock;
   info_boxes.push(5000, "first");
