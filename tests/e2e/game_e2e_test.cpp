@@ -100,13 +100,22 @@ TEST_F(GameE2e, FromTheLogosThroughABattleBackToTheMenuAndOut) {
   game->press("Escape");
   ASSERT_TRUE(game->wait_for_screen(SCREEN_MAIN_MENU));
 
-  // The main menu prints the web address in green in the top left corner.
+  // The main menu prints the web address in green in the top left corner. The
+  // green pulses by the frame time: on a loaded machine, slow frames carry it
+  // past its low limit for a frame or two, so a few frames are looked at.
   game->hover_at(WIDTH / 2, HEIGHT - 40);  // off every button
-  const WindowPicture menu = game->picture("menu.ppm");
-  ASSERT_FALSE(menu.empty());
+  WindowPicture menu;
   int green = 0;
-  for (int y = 15; y < 50; ++y)
-    for (int x = 20; x < 420; ++x) green += address_green(menu.at(x, y));
+  for (int frame = 0; frame < 20 && green <= 100; ++frame) {
+    if (frame > 0) {
+      ASSERT_TRUE(game->wait_frames(1));
+    }
+    menu = game->picture("menu.ppm");
+    ASSERT_FALSE(menu.empty());
+    green = 0;
+    for (int y = 15; y < 50; ++y)
+      for (int x = 20; x < 420; ++x) green += address_green(menu.at(x, y));
+  }
   EXPECT_GT(green, 100) << "the address line";
 
   // The pointer moved onto a button, without a click, lights it. The cursor
