@@ -328,9 +328,13 @@ TEST_F(SoundLibraryTest, SongsPauseResumeReplaceAndStop) {
         played = audio.step([&] { started = sound::song_play(a); });
         ASSERT_TRUE(started);
         audio.wait_past(played, 0.4);
-        paused = audio.step([&] { sound::song_set_paused(a, true); });
+        bool answered = false;
+        paused = audio.step([&] { answered = sound::song_set_paused(a, true); });
+        EXPECT_TRUE(answered) << "pausing a loaded song";
         audio.wait_past(paused, 0.4);
-        resumed = audio.step([&] { sound::song_set_paused(a, false); });
+        answered = false;
+        resumed = audio.step([&] { answered = sound::song_set_paused(a, false); });
+        EXPECT_TRUE(answered) << "resuming a loaded song";
         audio.wait_past(resumed, 0.4);
         replaced = audio.step([&] { started = sound::song_play(b); });
         ASSERT_TRUE(started);
