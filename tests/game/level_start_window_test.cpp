@@ -14,6 +14,8 @@
 #include "game/game_globals.h"
 #include "game/hud.h"
 #include "game/mission_setup.h"
+#include "game/mouse_input.h"
+#include "game/research.h"
 #include "game/scene_ops.h"
 #include "game/screen_state.h"
 #include "game/weather.h"
@@ -172,6 +174,21 @@ TEST_F(LevelStartInTheWindow, TheHoveredButtonAndItsCaptionStayInTheirBattle) {
     EXPECT_GE(briefing_frames, 30) << "frames that showed the battle under its briefing";
     EXPECT_EQ(0, hovered_frames) << "briefing frames with a hovered HUD button or its caption";
     briefing_to_level_select();
+  }
+}
+
+// The pointer alone, without a click, names what lies under it as the frames
+// read it: the level select's research button, then each research item's
+// description.
+TEST_F(LevelStartInTheWindow, ThePointerAloneNamesTheResearchButtonAndEachItem) {
+  game->point_at(level_select_screen, "ID_BUT_VYZ");
+  EXPECT_TRUE(research_hover);
+  ASSERT_TRUE(game->click(level_select_screen, "ID_BUT_VYZ"));
+  ASSERT_EQ(SCREEN_RESEARCH, screen_state);
+  for (int n : {1, 7, 12}) {
+    const std::string id = "ID_BUTTON" + std::to_string(n);
+    game->point_at(research_screen, id.c_str());
+    EXPECT_EQ(RESEARCH_DESCRIPTIONS[n - 1], research_tooltip) << id;
   }
 }
 
