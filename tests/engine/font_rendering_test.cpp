@@ -368,7 +368,7 @@ TEST_F(OutlineFontGl, DrawnTextTakesItsTexturesColour) {
   OutlineFont font;
   font.create(nullptr);
   font.texture = test_support::make_rgb_texture(1, 1, {200, 120, 40});
-  glBindTexture(GL_TEXTURE_2D, 0);  // draw binds it
+  glBindTexture(GL_TEXTURE_2D, 0);                         // draw binds it
   glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, GL_OBJECT_LINEAR);  // the caller's mode
   glTexGeni(GL_T, GL_TEXTURE_GEN_MODE, GL_OBJECT_LINEAR);
   glMatrixMode(GL_PROJECTION);
