@@ -3,9 +3,11 @@
 #include "engine/platform/file_replace.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -133,4 +135,35 @@ TEST(ReplaceFileContents, KeepsToThePermissions) {
     chmod("d/f.txt", 0644);  // for the test's own user to read
     EXPECT_EQ(c.outcome == kRefused ? "old" : "new", read_file("d/f.txt"));
   }
+}
+
+// Every fresh name the unnamed file could take is in use: the bytes go into a
+// named temporary file instead, with the file's permissions, and the names in
+// use are left as they were.
+TEST(ReplaceFileContents, WithEveryFreshNameTakenANamedTemporaryFileServes) {
+  TempDir dir(false);
+  ASSERT_TRUE(write_file("f.txt", "old"));
+  ASSERT_EQ(0, chmod("f.txt", 0640));
+  std::vector<std::string> taken;
+  for (int n = 0; n < 100; ++n) {
+    taken.push_back(".f.txt." + std::to_string(getpid()) + "-" + std::to_string(n));
+    ASSERT_TRUE(write_file(taken.back(), "in use"));
+  }
+  ASSERT_TRUE(platform::replace_file_contents("f.txt", "new"));
+  EXPECT_EQ("new", read_file("f.txt"));
+  struct stat st {};
+  ASSERT_EQ(0, stat("f.txt", &st));
+  EXPECT_EQ(0640u, st.st_mode & 07777);
+  int others = 0;
+  for (const auto& entry : fs::directory_iterator(".")) {
+    const std::string name = entry.path().filename();
+    if (name == "f.txt") continue;
+    if (std::find(taken.begin(), taken.end(), name) == taken.end()) {
+      ADD_FAILURE() << "left behind: " << name;
+      continue;
+    }
+    EXPECT_EQ("in use", read_file(name)) << name;
+    ++others;
+  }
+  EXPECT_EQ(100, others);
 }
