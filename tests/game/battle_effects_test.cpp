@@ -196,24 +196,63 @@ TEST_F(EffectDrawTest, ThePlaneIsDrawnOnItsLevelsOnlyWithTheAlphaOfWaterOrLava) 
   EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
 }
 
-// Two by two texels, red where the column and the row add up to an even
-// number, blue elsewhere; nearest texel, repeated.
+// Eight by eight texels, red where the column and the row add up to an even
+// number, blue elsewhere; nearest texel, repeated. A tenth of a picture is
+// most of a texel.
+constexpr int CHECKER_TEXELS = 8;
 GLuint checker_texture() {
-  const unsigned char pixels[12] = {255, 0, 0, 0, 0, 255, 0, 0, 255, 255, 0, 0};
+  std::vector<unsigned char> pixels;
+  for (int row = 0; row < CHECKER_TEXELS; ++row)
+    for (int column = 0; column < CHECKER_TEXELS; ++column) {
+      const bool red = (row + column) % 2 == 0;
+      pixels.insert(pixels.end(),
+                    {static_cast<unsigned char>(red ? 255 : 0), 0, static_cast<unsigned char>(red ? 0 : 255)});
+    }
   GLuint name = 0;
   glGenTextures(1, &name);
   glBindTexture(GL_TEXTURE_2D, name);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 2, 2, 0, GL_RGB, GL_UNSIGNED_BYTE, pixels);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, CHECKER_TEXELS, CHECKER_TEXELS, 0, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   glBindTexture(GL_TEXTURE_2D, 0);
   return name;
 }
 
-// The picture lies three times along the plane's 100 of z and three times
-// across its 50 of x, as one surface: a corner with a wrong coordinate
-// breaks the pattern along the quad's diagonal.
+struct PlanePixels {
+  int checked = 0;
+  int wrong = 0;
+};
+
+// The 64 by 64 pixels of the plane against the checker picture lying three
+// times along the plane's 100 of z and three times across its 50 of x, as one
+// surface shifted by the wobble (v along z, u along x, in pictures). Pixels
+// near a texel's edge are not read.
+PlanePixels read_plane(const std::vector<unsigned char>& rgb, double v, double u) {
+  PlanePixels read;
+  for (int row = 0; row < 64; ++row) {
+    for (int column = 0; column < 64; ++column) {
+      // The pixel's centre on the plane: x to the right, z down the window.
+      const double x = (column + 0.5) * 60.0 / 64.0 - 30.0;
+      const double z = 60.0 - (63.5 - row) * 120.0 / 64.0;
+      if (std::abs(x) > 24.0 || std::abs(z) > 49.0) continue;
+      const double s = CHECKER_TEXELS * (3.0 * (z + 50.0) / 100.0 - v);  // in texels
+      const double t = CHECKER_TEXELS * (3.0 * (x + 25.0) / 50.0 + u);
+      const double s_in = s - std::floor(s);
+      const double t_in = t - std::floor(t);
+      if (s_in < 0.15 || s_in > 0.85 || t_in < 0.15 || t_in > 0.85) continue;
+      const bool red = (static_cast<int>(std::floor(s)) + static_cast<int>(std::floor(t))) % 2 == 0;
+      const unsigned char* pixel = &rgb[(static_cast<std::size_t>(row) * 64 + column) * 3];
+      const int shown = red ? pixel[0] : pixel[2];
+      const int other = red ? pixel[2] : pixel[0];
+      ++read.checked;
+      if (std::abs(shown - 179) > 2 || other != 0) ++read.wrong;  // the texel at the water's 0.7
+    }
+  }
+  return read;
+}
+
+// A corner with a wrong coordinate breaks the pattern along the quad's diagonal.
 TEST_F(EffectDrawTest, ThePlaneRepeatsItsPictureThreeTimesEachWayAsOneSurface) {
   if (!ready()) return;
   picture_names::store(tex_water, "water", checker_texture());
@@ -222,30 +261,33 @@ TEST_F(EffectDrawTest, ThePlaneRepeatsItsPictureThreeTimesEachWayAsOneSurface) {
   draw_water_plane();
   glClear(GL_COLOR_BUFFER_BIT);
   draw_water_plane();
+  const PlanePixels read = read_plane(gl->read_rgb(), 0.0, 0.0);
+  EXPECT_GT(read.checked, 1000);
+  EXPECT_EQ(0, read.wrong) << "of " << read.checked << " pixels";
+}
+
+// The wobble moves the whole picture on a circle of 3.6 pictures a second
+// over the frame rate, at a whole degree that a frame moves on by one: at 18
+// frames a second 0.2 of a picture, so a corner that moves against the rest
+// shears the pattern.
+TEST_F(EffectDrawTest, TheWobbleShiftsThePictureAsOneSurface) {
+  if (!ready()) return;
+  picture_names::store(tex_water, "water", checker_texture());
+  current_level = 2;
+  frame_timer.fps = 18.0;
+  draw_water_plane();
+  glClear(GL_COLOR_BUFFER_BIT);
+  draw_water_plane();
   const std::vector<unsigned char> rgb = gl->read_rgb();
-  int checked = 0;
-  int wrong = 0;
-  for (int row = 0; row < 64; ++row) {
-    for (int column = 0; column < 64; ++column) {
-      // The pixel's centre on the plane: x to the right, z down the window.
-      const double x = (column + 0.5) * 60.0 / 64.0 - 30.0;
-      const double z = 60.0 - (63.5 - row) * 120.0 / 64.0;
-      if (std::abs(x) > 24.0 || std::abs(z) > 49.0) continue;
-      const double s = 2.0 * 3.0 * (z + 50.0) / 100.0;  // in texels
-      const double t = 2.0 * 3.0 * (x + 25.0) / 50.0;
-      const double s_in = s - std::floor(s);
-      const double t_in = t - std::floor(t);
-      if (s_in < 0.15 || s_in > 0.85 || t_in < 0.15 || t_in > 0.85) continue;  // near a texel's edge
-      const bool red = (static_cast<int>(std::floor(s)) + static_cast<int>(std::floor(t))) % 2 == 0;
-      const unsigned char* pixel = &rgb[(static_cast<std::size_t>(row) * 64 + column) * 3];
-      const int shown = red ? pixel[0] : pixel[2];
-      const int other = red ? pixel[2] : pixel[0];
-      ++checked;
-      if (std::abs(shown - 179) > 2 || other != 0) ++wrong;  // the texel at the water's 0.7
-    }
+  PlanePixels best;
+  best.wrong = 64 * 64;
+  for (int angle = 0; angle < 360; ++angle) {
+    const double radians = angle * 3.141592 / 180.0;
+    const PlanePixels read = read_plane(rgb, 0.2 * std::cos(radians), 0.2 * std::sin(radians));
+    if (read.checked > 1000 && read.wrong < best.wrong) best = read;
   }
-  EXPECT_GT(checked, 1000);
-  EXPECT_EQ(0, wrong) << "of " << checked << " pixels";
+  EXPECT_EQ(0, best.wrong) << "no degree of the wobble shows the picture whole, at best wrong in " << best.wrong
+                           << " of " << best.checked << " pixels";
 }
 
 TEST_F(EffectDrawTest, ASplashTakesOneDrawForItsBoltAndKeepsTheFog) {
