@@ -85,18 +85,21 @@ bool battle_shown() {
 }
 
 // The weather of a battle on level index 7 asks for fog (the tick's random
-// draw stands in for by the test); the fog is drawn within 100 frames, the
-// time its fade needs to show. The request is made again before every frame:
-// the ticks between frames draw their own weather now and then, the more
-// often the slower the frames, and that one must not take the fog's place.
+// draw stands in for by the test); the fog is drawn within 100 frames of the
+// weather turning to it, the time its fade needs to show. A kind is never cut
+// short, so a kind the ticks drew before (a storm fading out over hundreds of
+// frames) goes first. The request is made again before every frame: the
+// ticks between frames draw their own weather now and then, the more often
+// the slower the frames, and that one must not take the fog's place.
 void expect_fog_drawn(test_support::WindowedGame& game) {
   bool fog_drawn = false;
+  int fog_from = -1;  // the frame in which the weather turned to fog
   game.probe = [&](bool before) {
     if (before) weather.next_mode = WEATHER_FOG_A;
+    if (!before && fog_from < 0 && weather.mode == WEATHER_FOG_A) fog_from = game.frames();
     if (!before && glIsEnabled(GL_FOG) && gl_fog_density() > 0.005f) fog_drawn = true;
   };
-  const int limit = game.frames() + 100;
-  ASSERT_TRUE(game.run_until([&] { return fog_drawn || game.frames() > limit; }));
+  ASSERT_TRUE(game.run_until([&] { return fog_drawn || (fog_from >= 0 && game.frames() > fog_from + 100); }));
   game.probe = nullptr;
   EXPECT_TRUE(fog_drawn) << "no fog on level index 7";
 }
