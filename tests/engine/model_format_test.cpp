@@ -142,13 +142,18 @@ TEST(ModelFormat, WriterAndReaderAgreeForEveryVersion) {
   second.normals = {0, 1, 0, 0, 1, 0, 0, 1, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0};  // no texture coordinates
   d.objects.push_back(second);
   d.materials.push_back({"second", "Data/Gfx/Modely/b.bmp"});
+  d.points.push_back({9.3f, -2.7f, 0.1f, "POINT_DYM"});  // every byte of each figure in use
 
   for (int version : {1, 2, 3}) {
     SCOPED_TRACE(version);
     Model model;
     ASSERT_TRUE(load_bytes(model, encode_model(d, version)));
     EXPECT_EQ(model.materials.size(), version >= 2 ? 2u : 0u);
-    EXPECT_EQ(model.points.size(), version == 3 ? 1u : 0u);
+    ASSERT_EQ(model.points.size(), version == 3 ? 2u : 0u);
+    if (version == 3) {
+      EXPECT_EQ(model.points[1].name, "POINT_DYM");
+      EXPECT_EQ(flat(std::vector<Vector3>{model.points[1].position}), (std::vector<float>{9.3f, -2.7f, 0.1f}));
+    }
     ASSERT_EQ(model.objects.size(), 2u);
     EXPECT_EQ(model.objects[0].material, version >= 2 ? 0 : -1);
     EXPECT_EQ(model.objects[1].material, -1);
