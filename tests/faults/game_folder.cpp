@@ -16,6 +16,7 @@
 
 #include "engine/core/frame_timer.h"
 #include "engine/core/random.h"
+#include "tests/support/permission_user.h"
 #include "tests/support/test_support.h"
 
 namespace fs = std::filesystem;
@@ -110,29 +111,6 @@ void open_to_all(const fs::path& folder) {
   }
 }
 
-// The sanitizers' options with the suppressions files they name copied into
-// the folder, for a user who may not enter the checkout.
-void reach_sanitizer_files(const std::string& folder, std::map<std::string, std::string>& env) {
-  for (const char* name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"}) {
-    const char* inherited = getenv(name);
-    if (!env.count(name) && !inherited) continue;
-    std::istringstream options(env.count(name) ? env[name] : inherited);
-    std::string option, rewritten;
-    while (std::getline(options, option, ':')) {
-      const std::string key = "suppressions=";
-      if (option.compare(0, key.size(), key) == 0) {
-        const fs::path copy = fs::path(folder) / (std::string(name) + ".supp");
-        fs::copy_file(option.substr(key.size()), copy, fs::copy_options::overwrite_existing);
-        fs::permissions(copy, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read,
-                        fs::perm_options::add);
-        option = key + copy.string();
-      }
-      rewritten += (rewritten.empty() ? "" : ":") + option;
-    }
-    env[name] = rewritten;
-  }
-}
-
 }  // namespace
 
 const char* damage_name(Damage damage) {
@@ -194,7 +172,7 @@ GameRun::GameRun(const std::string& folder, const std::map<std::string, std::str
     : dir(folder) {
   if (!start_display()) return;
   std::map<std::string, std::string> run_env = env;
-  if (as_nobody) reach_sanitizer_files(dir, run_env);
+  if (as_nobody) test_support::reach_sanitizer_files(dir, run_env);
   const std::string program = dir + "/Dravik1";
   const std::string output_path = dir + "/output.txt";
   pid = fork();

@@ -5,7 +5,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <sstream>
 
 namespace fs = std::filesystem;
 
@@ -57,6 +59,27 @@ std::optional<std::string> as_permission_user(const std::function<std::string()>
   return text;
 }
 
+void reach_sanitizer_files(const std::string& folder, std::map<std::string, std::string>& env) {
+  for (const char* name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"}) {
+    const char* inherited = getenv(name);
+    if (!env.count(name) && !inherited) continue;
+    std::istringstream options(env.count(name) ? env[name] : inherited);
+    std::string option, rewritten;
+    while (std::getline(options, option, ':')) {
+      const std::string key = "suppressions=";
+      if (option.compare(0, key.size(), key) == 0) {
+        const fs::path copy = fs::path(folder) / (std::string(name) + ".supp");
+        fs::copy_file(option.substr(key.size()), copy, fs::copy_options::overwrite_existing);
+        fs::permissions(copy, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read,
+                        fs::perm_options::add);
+        option = key + copy.string();
+      }
+      rewritten += (rewritten.empty() ? "" : ":") + option;
+    }
+    env[name] = rewritten;
+  }
+}
+
 std::string copy_program(const std::string& program, const std::string& folder) {
   const std::string copy = folder + "/" + fs::path(program).filename().string();
   fs::copy_file(program, copy, fs::copy_options::overwrite_existing);
@@ -68,10 +91,12 @@ ChildResult run_child_as_permission_user(const std::string& program, const std::
                                          const std::string& working_dir, const std::map<std::string, std::string>& env,
                                          int timeout_s) {
   if (geteuid() != 0) return run_child(program, args, working_dir, env, timeout_s);
+  std::map<std::string, std::string> reachable = env;
+  reach_sanitizer_files(fs::absolute(program).parent_path().string(), reachable);
   std::vector<std::string> all = {"--reuid=" + std::to_string(kNobody), "--regid=" + std::to_string(kNobody),
                                   "--clear-groups", program};
   all.insert(all.end(), args.begin(), args.end());
-  return run_child("/usr/bin/setpriv", all, working_dir, env, timeout_s);
+  return run_child("/usr/bin/setpriv", all, working_dir, reachable, timeout_s);
 }
 
 }  // namespace test_support

@@ -29,8 +29,14 @@ std::optional<std::string> as_permission_user(const std::function<std::string()>
 // copy's path: the build folder may be one that nobody may enter.
 std::string copy_program(const std::string& program, const std::string& folder);
 
-// Runs a program as that user, as run_child does (through setpriv for root);
-// the program and every folder above it must be open to the user.
+// The sanitizers' options of env (or, where env names none, of this
+// process) with the suppressions files they name copied into the folder,
+// readable by everyone: the user may not enter the checkout.
+void reach_sanitizer_files(const std::string& folder, std::map<std::string, std::string>& env);
+
+// Runs a program as that user, as run_child does (through setpriv for root,
+// with the sanitizers' files copied beside the program); the program and every
+// folder above it must be open to the user.
 ChildResult run_child_as_permission_user(const std::string& program, const std::vector<std::string>& args,
                                          const std::string& working_dir,
                                          const std::map<std::string, std::string>& env = {}, int timeout_s = 60);
