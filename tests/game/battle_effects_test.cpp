@@ -17,6 +17,7 @@
 #include "tests/game/picture_names.h"
 #include "tests/game/scene_test_helpers.h"
 #include "tests/support/gl_test.h"
+#include "tests/support/gl_test_context.h"
 
 namespace {
 
@@ -208,13 +209,7 @@ GLuint checker_texture() {
       pixels.insert(pixels.end(),
                     {static_cast<unsigned char>(red ? 255 : 0), 0, static_cast<unsigned char>(red ? 0 : 255)});
     }
-  GLuint name = 0;
-  glGenTextures(1, &name);
-  glBindTexture(GL_TEXTURE_2D, name);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, CHECKER_TEXELS, CHECKER_TEXELS, 0, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  const GLuint name = test_support::make_rgb_texture(CHECKER_TEXELS, CHECKER_TEXELS, pixels);
   glBindTexture(GL_TEXTURE_2D, 0);
   return name;
 }
